@@ -1,0 +1,68 @@
+#include "runtime/startup.h"
+
+#include "runtime/assertion.h"
+#include "runtime/class_records.h"
+#include "runtime/event_loop.h"
+#include "runtime/event_loop_os.h"
+#include "runtime/exceptions.h"
+#include "runtime/objects.h"
+#include "runtime/platform.h"
+#include "runtime/startup_settings.h"
+#include "values/string.h"
+
+namespace vx {
+
+namespace {
+StartupServices gStartServices = {};
+RuntimeObject* gApplicationObject = nullptr;
+bool gRunning = false;
+
+using ObjectHandler = void (*)(RuntimeObject*);
+
+[[noreturn]] void EndStartup(RuntimeString* problem) {
+  ShowMessage(str::text(problem));
+  str::release(problem);
+  RunExitCleanups();
+  PlatformExitProcess(0);
+}
+}  // namespace
+
+StartupServices& StartServices() { return gStartServices; }
+
+RuntimeObject* ApplicationObject() { return gApplicationObject; }
+bool RuntimeIsRunning() { return gRunning; }
+
+void StartApplicationObject() {
+  ClassRecord* cls = ChosenApplicationClass();
+  gApplicationObject = CreateInstance(cls ? cls : ApplicationClassRecord());
+  SendApplicationEvent("Open");
+  if (MdiMode()) SendApplicationEvent("Activate");
+  SendApplicationEvent("NewDocument");
+}
+
+void ResetStartupState() {
+  ReleaseObject(gApplicationObject);
+  gApplicationObject = nullptr;
+}
+
+}  // namespace vx
+
+using namespace vx;
+
+extern "C" void RuntimeInit(const void* applicationDescriptor) {
+  StartupServices& s = gStartServices;
+  gRunning = true;
+  if (s.registerWindowClasses) s.registerWindowClasses();
+  LoopOleInitialize();
+  if (s.setUpSystemColours) s.setUpSystemColours();
+  RegisterBuiltInClasses();
+  if (s.registerControlClasses) s.registerControlClasses();
+  if (s.installPlugins) s.installPlugins();
+  FixStackLimit();
+  if (s.bindDeferredImports) s.bindDeferredImports();
+  RuntimeString* problem = nullptr;
+  if (!BuildApplicationClasses(applicationDescriptor, &problem)) EndStartup(problem);
+  if (!BuildProjectItems(applicationDescriptor, &problem)) EndStartup(problem);
+  if (MdiMode() && s.openMdiFrame) s.openMdiFrame(ApplicationTitle(), 640, 480);
+  StartApplicationObject();
+}
