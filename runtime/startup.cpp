@@ -5,6 +5,7 @@
 #include "runtime/event_loop.h"
 #include "runtime/event_loop_os.h"
 #include "runtime/exceptions.h"
+#include "runtime/image_loader.h"
 #include "runtime/objects.h"
 #include "runtime/platform.h"
 #include "runtime/startup_settings.h"
@@ -17,7 +18,7 @@ StartupServices gStartServices = {};
 RuntimeObject* gApplicationObject = nullptr;
 bool gRunning = false;
 
-using ObjectHandler = void (*)(RuntimeObject*);
+void* NoPluginMember(const char*) { return nullptr; }
 
 [[noreturn]] void EndStartup(RuntimeString* problem) {
   ShowMessage(str::text(problem));
@@ -59,7 +60,7 @@ extern "C" void RuntimeInit(const void* applicationDescriptor) {
   if (s.registerControlClasses) s.registerControlClasses();
   if (s.installPlugins) s.installPlugins();
   FixStackLimit();
-  if (s.bindDeferredImports) s.bindDeferredImports();
+  ResolveDeferredImports(s.pluginMemberLookup ? s.pluginMemberLookup : NoPluginMember);
   RuntimeString* problem = nullptr;
   if (!BuildApplicationClasses(applicationDescriptor, &problem)) EndStartup(problem);
   if (!BuildProjectItems(applicationDescriptor, &problem)) EndStartup(problem);

@@ -15,7 +15,9 @@ struct StartupServices {
   void (*setUpSystemColours)();
   void (*registerControlClasses)();
   void (*installPlugins)();
-  void (*bindDeferredImports)();
+  // The plug-in member lookup deferred imports are bound with; without it they
+  // are bound to reporters of the missing member.
+  void* (*pluginMemberLookup)(const char* name);
   // Plug-in controls and classes, for kind-1 entries the registry lacks.
   ClassRecord* (*findPluginClass)(const char* name, int32_t length);
   void (*openMdiFrame)(RuntimeString* title, int32_t width, int32_t height);

@@ -1,0 +1,9 @@
+#include "app/app_instance.h"
+
+namespace vx {
+namespace {
+void* gInstance = nullptr;
+}
+void SetAppInstance(void* instance) { gInstance = instance; }
+void* AppInstance() { return gInstance; }
+}  // namespace vx

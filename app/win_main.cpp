@@ -1,0 +1,17 @@
+// The executable's GUI entry: the engine finds its application image and runs
+// it. The process exits with status 0 whatever happens.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/app_instance.h"
+#include "runtime/image_loader.h"
+#include "runtime/platform.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  vx::SetAppInstance(instance);
+  InitCommonControls();
+  // The runtime's global critical section is made by a static initialiser
+  // before WinMain runs (runtime/platform_win32.cpp).
+  vx::RunApplicationImage();
+  vx::PlatformExitProcess(0);
+}

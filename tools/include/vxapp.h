@@ -1,0 +1,45 @@
+/* Application code in C: the string record of the runtime and string
+   literals in the form the runtime expects of an image, and the spelling of
+   imports that C cannot write directly.
+
+   Imports: a call of an undeclared-here runtime routine is an import by its
+   name (cdecl). A shared-library routine is declared with the name
+   vx$X<library>$<routine>, which the linker turns into "!X<library>!<routine>":
+       __declspec(dllimport) is NOT used; declare
+       extern int __stdcall vx$Xuser32$MessageBoxA(void*, const char*, const char*, unsigned);
+   and deferred plug-in members likewise: vx$M<class>$<method> is
+   "!M<class>!<method>".
+
+   Compile with the mingw C compiler and VX_APP_CFLAGS (tools/CMakeLists.txt):
+   freestanding, no unwind tables, no stack probes. */
+#ifndef VXAPP_H
+#define VXAPP_H
+
+typedef struct RuntimeString {
+  unsigned refCount;
+  unsigned char* buffer;   /* [length byte][text][0] */
+  unsigned bufferSize;
+  unsigned length;         /* at least 1: the empty string is the null pointer */
+} RuntimeString;
+
+_Static_assert(sizeof(RuntimeString) == 16, "string record size");
+
+/* A string literal: reference count 1 (the image keeps it for ever), its buffer
+   in the data section, buffer size equal to the length. */
+#define VX_STRING(name, literal)                                                   \
+  _Static_assert(sizeof(literal) > 1, "the empty string is the null pointer");      \
+  static struct {                                                                   \
+    unsigned char lengthByte;                                                       \
+    char text[sizeof(literal)];                                                     \
+  } name##_buffer = {sizeof(literal) - 1 < 256 ? sizeof(literal) - 1 : 255, literal}; \
+  static RuntimeString name = {1, (unsigned char*)&name##_buffer, sizeof(literal) - 1, sizeof(literal) - 1}
+
+/* The routines of the runtime this header knows the prototypes of. */
+void RuntimeLockString(RuntimeString* s);
+void RuntimeUnlockString(RuntimeString* s);
+RuntimeString* RuntimeAddString(RuntimeString* a, RuntimeString* b);
+int RuntimeStringCompare(RuntimeString* a, RuntimeString* b);
+const char* StringGetCString(RuntimeString* s);
+const unsigned char* StringGetPString(RuntimeString* s);
+
+#endif

@@ -1,0 +1,359 @@
+#include "tools/linker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <strings.h>
+
+#include "runtime/image_format.h"
+
+namespace vxtools {
+
+namespace {
+
+using vx::image::ReadU32;
+using vx::image::WriteU32;
+
+// The runtime's routine names, to warn about imports it does not have.
+const char* const kRuntimeNames[] = {
+#define VX_FAMILY(title)
+#define VX_BUILT(name) #name,
+#define VX_MISSING(name) #name,
+#include "runtime/entry_points.def"
+#undef VX_FAMILY
+#undef VX_BUILT
+#undef VX_MISSING
+};
+
+bool IsRuntimeName(const std::string& name) {
+  for (const char* n : kRuntimeNames) {
+    if (strcasecmp(n, name.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+enum class Space { None, Code, Data };
+enum class Role { Skip, Code, Data, Bss };
+
+struct Place {
+  Space space = Space::None;
+  uint32_t offset = 0;
+};
+
+struct Target {
+  enum Kind { Bad, Code, Data, Import } kind = Bad;
+  uint32_t offset = 0;
+  std::string import;   // the import name
+  std::string symbol;   // for messages
+};
+
+std::string Hex(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%x", v);
+  return b;
+}
+
+bool StartsWith(const std::string& s, const char* p) { return s.compare(0, std::char_traits<char>::length(p), p) == 0; }
+
+Role RoleOf(const CoffSection& s, std::string* refusal) {
+  if ((s.characteristics & (kScnLinkRemove | kScnLinkInfo)) || StartsWith(s.name, ".debug") ||
+      s.name == ".rdata$zzz" || StartsWith(s.name, ".eh_frame") || s.name == ".drectve") {
+    return Role::Skip;  // linker directives, debug data, the compiler's identification
+  }
+  if (s.name == ".text" || StartsWith(s.name, ".text$") || StartsWith(s.name, ".text.")) return Role::Code;
+  if (s.characteristics & (kScnCode | kScnExecute)) {
+    *refusal = "the code section " + s.name + " cannot be expressed in an image (only .text sections are code)";
+    return Role::Skip;
+  }
+  if (s.characteristics & kScnUninitializedData) return Role::Bss;
+  if (s.characteristics & kScnInitializedData) return Role::Data;
+  return Role::Skip;
+}
+
+uint32_t AlignUp(uint32_t v, uint32_t a) { return a <= 1 ? v : (v + a - 1) / a * a; }
+
+}  // namespace
+
+std::string ImportNameOf(const std::string& symbol) {
+  if (StartsWith(symbol, "!")) return symbol;
+  std::string name = StartsWith(symbol, "_") ? symbol.substr(1) : symbol;
+  if (StartsWith(name, "vx$") && name.size() > 3) {
+    std::string rest = name.substr(3);
+    size_t at = rest.rfind('@');
+    if (at != std::string::npos && at + 1 < rest.size() &&
+        rest.find_first_not_of("0123456789", at + 1) == std::string::npos) {
+      rest.resize(at);
+    }
+    std::replace(rest.begin(), rest.end(), '$', '!');
+    return "!" + rest;
+  }
+  if (name.find('@') != std::string::npos) return "";
+  return name;
+}
+
+std::vector<uint8_t> EncodeRelocations(const std::vector<DataPointer>& pointers, uint32_t dataLength) {
+  std::vector<uint8_t> out;
+  auto word = [&](uint16_t w) {
+    out.push_back(uint8_t(w));
+    out.push_back(uint8_t(w >> 8));
+  };
+  auto skipTo = [&](uint32_t& cursor, uint32_t to) {
+    while (cursor < to) {
+      uint32_t n = std::min<uint32_t>(to - cursor, vx::image::kMaxSkip);
+      word(uint16_t(vx::image::kSkipWord | (n - 1)));
+      cursor += n;
+    }
+  };
+  uint32_t cursor = 0;
+  for (size_t i = 0; i < pointers.size();) {
+    skipTo(cursor, pointers[i].offset);
+    size_t run = 1;
+    while (i + run < pointers.size() && run < vx::image::kMaxRun && pointers[i + run].toCode == pointers[i].toCode &&
+           pointers[i + run].offset == pointers[i].offset + 4 * run) {
+      ++run;
+    }
+    uint16_t kind = pointers[i].toCode ? vx::image::kCodeRunWord : vx::image::kDataRunWord;
+    word(uint16_t(kind | (run - 1)));
+    cursor += uint32_t(4 * run);
+    i += run;
+  }
+  skipTo(cursor, dataLength);
+  return out;
+}
+
+bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& options, ImageFile* image,
+                 std::vector<std::string>* warnings, std::string* error) {
+  // 1. Which sections go where.
+  std::vector<std::vector<Role>> roles(objects.size());
+  std::vector<std::vector<Place>> places(objects.size());
+  for (size_t o = 0; o < objects.size(); ++o) {
+    for (const CoffSection& s : objects[o].sections) {
+      std::string refusal;
+      roles[o].push_back(RoleOf(s, &refusal));
+      if (!refusal.empty()) {
+        *error = objects[o].path + ": " + refusal;
+        return false;
+      }
+    }
+    places[o].resize(objects[o].sections.size());
+  }
+
+  // 2. Layout: code first; data after the two header words, uninitialised last.
+  uint32_t codeLength = 0, dataLength = vx::image::kMinDataLength;
+  for (size_t o = 0; o < objects.size(); ++o) {
+    for (size_t i = 0; i < objects[o].sections.size(); ++i) {
+      if (roles[o][i] != Role::Code) continue;
+      codeLength = AlignUp(codeLength, objects[o].sections[i].alignment);
+      places[o][i] = {Space::Code, codeLength};
+      codeLength += objects[o].sections[i].size;
+    }
+  }
+  for (Role pass : {Role::Data, Role::Bss}) {
+    for (size_t o = 0; o < objects.size(); ++o) {
+      for (size_t i = 0; i < objects[o].sections.size(); ++i) {
+        if (roles[o][i] != pass) continue;
+        dataLength = AlignUp(dataLength, objects[o].sections[i].alignment);
+        places[o][i] = {Space::Data, dataLength};
+        dataLength += objects[o].sections[i].size;
+      }
+    }
+  }
+
+  // 3. Global definitions, then common symbols that nothing defines.
+  std::map<std::string, Place> globals;
+  std::map<std::string, std::string> definedIn;
+  for (size_t o = 0; o < objects.size(); ++o) {
+    for (const CoffSymbol& s : objects[o].symbols) {
+      if (s.auxiliary || s.storage != kClassExternal || s.section <= 0) continue;
+      size_t i = size_t(s.section - 1);
+      if (i >= places[o].size() || places[o][i].space == Space::None) continue;
+      if (globals.count(s.name)) {
+        *error = "the symbol " + s.name + " is defined in " + definedIn[s.name] + " and in " + objects[o].path;
+        return false;
+      }
+      globals[s.name] = {places[o][i].space, places[o][i].offset + s.value};
+      definedIn[s.name] = objects[o].path;
+    }
+  }
+  std::map<std::string, uint32_t> commons;
+  for (const CoffObject& object : objects) {
+    for (const CoffSymbol& s : object.symbols) {
+      if (!s.auxiliary && s.storage == kClassExternal && s.section == 0 && s.value > 0 && !globals.count(s.name)) {
+        commons[s.name] = std::max(commons[s.name], s.value);
+      }
+    }
+  }
+  for (const auto& c : commons) {
+    dataLength = AlignUp(dataLength, c.second >= 16 ? 16 : 4);
+    globals[c.first] = {Space::Data, dataLength};
+    dataLength += c.second;
+  }
+  auto findGlobal = [&](const std::string& name, Place* p) {
+    for (const std::string& n : {name, "_" + name}) {
+      auto it = globals.find(n);
+      if (it != globals.end()) {
+        *p = it->second;
+        return true;
+      }
+    }
+    return false;
+  };
+  Place entry, descriptor;
+  if (!findGlobal(options.entry, &entry) || entry.space != Space::Code) {
+    *error = "the entry routine " + options.entry + " is not defined in code";
+    return false;
+  }
+  if (!findGlobal(options.descriptor, &descriptor)) {
+    dataLength = AlignUp(dataLength, 4);
+    descriptor = {Space::Data, dataLength};  // an application with no classes and no project items
+    dataLength += 8;
+  } else if (descriptor.space != Space::Data) {
+    *error = "the application descriptor " + options.descriptor + " is not data";
+    return false;
+  }
+
+  // 4. The bytes.
+  std::vector<uint8_t> code(codeLength, 0x90), data(dataLength, 0);
+  for (size_t o = 0; o < objects.size(); ++o) {
+    for (size_t i = 0; i < objects[o].sections.size(); ++i) {
+      const CoffSection& s = objects[o].sections[i];
+      const Place& p = places[o][i];
+      if (p.space == Space::None || s.bytes.empty()) continue;
+      std::copy(s.bytes.begin(), s.bytes.end(), (p.space == Space::Code ? code : data).begin() + p.offset);
+    }
+  }
+  WriteU32(&data[vx::image::kEntryWord], entry.offset);
+  WriteU32(&data[vx::image::kDescriptorWord], descriptor.offset);
+
+  // 5. Relocations.
+  std::vector<std::string> importOrder;
+  std::map<std::string, std::vector<uint32_t>> importSites;
+  std::vector<uint32_t> fixups;
+  std::vector<DataPointer> pointers = {{vx::image::kEntryWord, true}, {vx::image::kDescriptorWord, false}};
+  for (size_t o = 0; o < objects.size(); ++o) {
+    const CoffObject& object = objects[o];
+    auto resolve = [&](uint32_t index) {
+      Target t;
+      if (index >= object.symbols.size() || object.symbols[index].auxiliary) return t;
+      const CoffSymbol& s = object.symbols[index];
+      t.symbol = s.name;
+      Place p;
+      if (s.section > 0) {
+        size_t i = size_t(s.section - 1);
+        if (i >= places[o].size() || places[o][i].space == Space::None) return t;
+        p = {places[o][i].space, places[o][i].offset + s.value};
+      } else if (s.section == 0 && s.storage == kClassExternal) {
+        if (!globals.count(s.name)) {
+          t.kind = Target::Import;
+          t.import = ImportNameOf(s.name);
+          return t;
+        }
+        p = globals[s.name];
+      } else {
+        return t;
+      }
+      t.kind = p.space == Space::Code ? Target::Code : Target::Data;
+      t.offset = p.offset;
+      return t;
+    };
+    for (size_t i = 0; i < object.sections.size(); ++i) {
+      const CoffSection& s = object.sections[i];
+      const Place& p = places[o][i];
+      if (p.space == Space::None) continue;
+      bool inCode = p.space == Space::Code;
+      std::vector<uint8_t>& bytes = inCode ? code : data;
+      const char* where = inCode ? "code offset " : "data offset ";
+      for (const CoffRelocation& r : s.relocations) {
+        if (r.offset > s.size || s.size - r.offset < 4 || s.bytes.empty()) {
+          *error = object.path + ": a relocation in " + s.name + " lies outside its section";
+          return false;
+        }
+        uint32_t site = p.offset + r.offset;
+        uint32_t addend = ReadU32(&bytes[site]);
+        Target t = resolve(r.symbol);
+        std::string at = " at " + std::string(where) + Hex(site);
+        if (t.kind == Target::Bad) {
+          *error = object.path + ": a reference to " + (t.symbol.empty() ? "a discarded section" : t.symbol) + at +
+                   " cannot be expressed in an image";
+          return false;
+        }
+        if (inCode && r.type == kRelRel32) {
+          if (t.kind == Target::Code) {
+            WriteU32(&bytes[site], t.offset + addend - (site + 4));
+          } else if (t.kind == Target::Import) {
+            if (t.import.empty()) {
+              *error = object.path + ": " + t.symbol + " is declared __stdcall, but runtime routines are cdecl (" +
+                       at.substr(1) + ")";
+              return false;
+            }
+            if (addend != 0 || site == 0 || t.import.size() > vx::image::kMaxNameLength) {
+              *error = object.path + ": the call of " + t.symbol + at + " cannot be expressed in an image";
+              return false;
+            }
+            if (!importSites.count(t.import)) importOrder.push_back(t.import);
+            importSites[t.import].push_back(site);
+          } else {
+            *error = object.path + ": a relative reference from code to the data " + t.symbol + at +
+                     " cannot be expressed in an image";
+            return false;
+          }
+        } else if (inCode && r.type == kRelDir32) {
+          if (t.kind != Target::Data) {
+            *error = object.path + ": the absolute address of " +
+                     (t.kind == Target::Code ? "the code " : "the import ") + t.symbol + at +
+                     " cannot be expressed in an image";
+            return false;
+          }
+          WriteU32(&bytes[site], t.offset + addend);
+          fixups.push_back(site);
+        } else if (!inCode && r.type == kRelDir32) {
+          if (t.kind == Target::Import) {
+            *error = object.path + ": a pointer to the import " + t.symbol + at + " cannot be expressed in an image";
+            return false;
+          }
+          WriteU32(&bytes[site], t.offset + addend);
+          pointers.push_back({site, t.kind == Target::Code});
+        } else {
+          *error = object.path + ": relocation type " + Hex(r.type) + " against " + t.symbol + at +
+                   " cannot be expressed in an image";
+          return false;
+        }
+      }
+    }
+  }
+
+  // 6. The streams.
+  std::vector<uint8_t> imports;
+  for (const std::string& name : importOrder) {
+    std::vector<uint32_t>& sites = importSites[name];
+    for (size_t k = 0; k < sites.size(); ++k) WriteU32(&code[sites[k]], k + 1 < sites.size() ? sites[k + 1] : 0);
+    uint8_t head[4];
+    WriteU32(head, sites[0]);
+    imports.push_back(vx::image::kOpNamedImport);
+    imports.insert(imports.end(), head, head + 4);
+    imports.push_back(uint8_t(name.size()));
+    imports.insert(imports.end(), name.begin(), name.end());
+    if (name[0] != '!' && !IsRuntimeName(name)) warnings->push_back(name + " is not a routine of the runtime");
+  }
+  for (uint32_t f : fixups) {
+    uint8_t b[4];
+    WriteU32(b, f);
+    imports.push_back(vx::image::kOpDataFixup);
+    imports.insert(imports.end(), b, b + 4);
+  }
+  std::sort(pointers.begin(), pointers.end(), [](const DataPointer& a, const DataPointer& b) { return a.offset < b.offset; });
+  for (size_t k = 1; k < pointers.size(); ++k) {
+    if (pointers[k].offset < pointers[k - 1].offset + 4) {
+      *error = "two pointers overlap at data offset " + Hex(pointers[k].offset);
+      return false;
+    }
+  }
+  image->section[vx::image::kCode] = std::move(code);
+  image->section[vx::image::kImports] = std::move(imports);
+  image->section[vx::image::kData] = std::move(data);
+  image->section[vx::image::kRelocations] = EncodeRelocations(pointers, dataLength);
+  return true;
+}
+
+}  // namespace vxtools

@@ -1,0 +1,48 @@
+// vxlink: links i386 COFF objects into an application image.
+//   vxlink -o app.img [--entry NAME] [--descriptor NAME] a.o b.o ...
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/linker.h"
+
+int main(int argc, char** argv) {
+  std::string output;
+  vxtools::LinkOptions options;
+  std::vector<vxtools::CoffObject> objects;
+  std::string error;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "-o" || a == "--entry" || a == "--descriptor") && i + 1 < argc) {
+      std::string v = argv[++i];
+      (a == "-o" ? output : a == "--entry" ? options.entry : options.descriptor) = v;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "vxlink: unknown option %s\n", a.c_str());
+      return 2;
+    } else {
+      vxtools::CoffObject o;
+      if (!vxtools::ReadCoffObject(a, &o, &error)) {
+        std::fprintf(stderr, "vxlink: %s\n", error.c_str());
+        return 1;
+      }
+      objects.push_back(std::move(o));
+    }
+  }
+  if (output.empty() || objects.empty()) {
+    std::fprintf(stderr, "usage: vxlink -o app.img [--entry NAME] [--descriptor NAME] objects...\n");
+    return 2;
+  }
+  vxtools::ImageFile image;
+  std::vector<std::string> warnings;
+  if (!vxtools::LinkObjects(objects, options, &image, &warnings, &error)) {
+    std::fprintf(stderr, "vxlink: %s\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& w : warnings) std::fprintf(stderr, "vxlink: warning: %s\n", w.c_str());
+  if (!vxtools::WriteFileBytes(output, vxtools::SerializeImage(image), &error)) {
+    std::fprintf(stderr, "vxlink: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
