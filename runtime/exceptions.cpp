@@ -97,7 +97,7 @@ RuntimeString* UnhandledExceptionText(RuntimeObject* exception) {
   int32_t start = 0;
   for (int32_t i = 0; i + 1 < n; ++i) {
     if (t[i] != '%' || t[i + 1] != '1') continue;
-    RuntimeString* piece = str::mid(tmpl, start + 1, i - start);
+    RuntimeString* piece = str::mid(tmpl, start, i - start);
     RuntimeString* joined = str::concatenate(out, piece);
     str::release(piece);
     str::release(out);
@@ -106,7 +106,7 @@ RuntimeString* UnhandledExceptionText(RuntimeObject* exception) {
     start = i + 2;
     ++i;
   }
-  RuntimeString* rest = str::tail(tmpl, start + 1);
+  RuntimeString* rest = str::tail(tmpl, start);
   RuntimeString* text = str::concatenate(out, rest);
   str::release(rest);
   str::release(out);

@@ -5,6 +5,9 @@
 
 namespace vx {
 
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize_address))
+#endif
 void CurrentStackBounds(uintptr_t* low, uintptr_t* high) {
   pthread_attr_t attr;
   void* base = nullptr;

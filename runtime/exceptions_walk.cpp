@@ -12,6 +12,15 @@
 #include "runtime/objects.h"
 #include "values/string.h"
 
+// The walk reads and writes words of frames it does not own (saved frame
+// pointers, arguments and locals of application code), so the address checker
+// stays out of it; its own bounds checks are what keeps it in the stack.
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_RAW_STACK __attribute__((no_sanitize_address))
+#else
+#define VX_RAW_STACK
+#endif
+
 namespace vx {
 
 namespace {
@@ -29,21 +38,21 @@ struct Stack {
   bool Holds(uintptr_t p, uint32_t n) const { return p >= low && p <= high && high - p >= n; }
 };
 
-uint32_t LoadWord(uintptr_t p) {
+VX_RAW_STACK uint32_t LoadWord(uintptr_t p) {
   uint32_t v;
   std::memcpy(&v, reinterpret_cast<const void*>(p), sizeof v);
   return v;
 }
-void StoreWord(uintptr_t p, uint32_t v) { std::memcpy(reinterpret_cast<void*>(p), &v, sizeof v); }
-uint8_t LoadByte(uintptr_t p) { return *reinterpret_cast<const uint8_t*>(p); }
-uint32_t LoadBigEndian(uintptr_t p, int bytes) {
+VX_RAW_STACK void StoreWord(uintptr_t p, uint32_t v) { std::memcpy(reinterpret_cast<void*>(p), &v, sizeof v); }
+VX_RAW_STACK uint8_t LoadByte(uintptr_t p) { return *reinterpret_cast<const uint8_t*>(p); }
+VX_RAW_STACK uint32_t LoadBigEndian(uintptr_t p, int bytes) {
   uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) v = (v << 8) | LoadByte(p + static_cast<uintptr_t>(i));
   return v;
 }
 
 // Releases the string or object in a stack word and clears the word.
-void ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
+VX_RAW_STACK void ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
   if (!stack.Holds(slot, 4)) return;
   uint32_t v = LoadWord(slot);
   StoreWord(slot, 0);
@@ -53,7 +62,7 @@ void ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
 
 // The call-site operations from p; returns the position after the end byte, or
 // 0 when the list runs out of the code section.
-uintptr_t ApplyCallSite(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t args,
+VX_RAW_STACK uintptr_t ApplyCallSite(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t args,
                         bool* covered) {
   while (code.Contains(p, 1)) {
     uint8_t op = LoadByte(p++);
@@ -77,7 +86,7 @@ uintptr_t ApplyCallSite(const SectionBounds& code, const Stack& stack, uintptr_t
 }
 
 // The position just after the 0xC9 0xC3 0x2F that ends the function, or 0.
-uintptr_t FindFunctionEnd(const SectionBounds& code, uintptr_t p) {
+VX_RAW_STACK uintptr_t FindFunctionEnd(const SectionBounds& code, uintptr_t p) {
   for (uintptr_t end = code.End(); p + 3 <= end; ++p) {
     if (LoadByte(p) == kLeave && LoadByte(p + 1) == kRet && LoadByte(p + 2) == kRecordMarker) return p + 3;
   }
@@ -86,7 +95,7 @@ uintptr_t FindFunctionEnd(const SectionBounds& code, uintptr_t p) {
 
 enum class FrameOutcome { Continue, Caught, Corrupt };
 
-FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t f,
+VX_RAW_STACK FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t f,
                               bool covered, RuntimeObject* exception, HandlerEntry* entry) {
   while (code.Contains(p, 1)) {
     uint8_t op = LoadByte(p++);
@@ -123,7 +132,7 @@ FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stack& stack, uin
 }
 }  // namespace
 
-bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerEntry* entry) {
+VX_RAW_STACK bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerEntry* entry) {
   Stack stack;
   CurrentStackBounds(&stack.low, &stack.high);
   if (frame > stack.low) stack.low = frame;  // nothing below the walk's start is a live frame
