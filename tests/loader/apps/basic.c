@@ -1,0 +1,26 @@
+/* Exercises what an image can hold: runtime string routines, a library
+   imported under two spellings, string literals, pointers in data to data and
+   to code, and assembler code with call-site and function-end records. */
+#include "vxapp.h"
+
+extern void vx$Xvxprobe$ProbeNote(const char* text);
+extern int vx$XVXPROBE$ProbeSum(int a, int b);
+extern void asm_part(void);
+
+VX_STRING(hello, "hello");
+VX_STRING(world, ", world");
+
+const char* notes[] = {"first", "second", "third"};
+
+static void helper(void) { vx$Xvxprobe$ProbeNote("helper"); }
+void (*hook)(void) = helper;
+
+void vx_main(void) {
+  RuntimeString* s = RuntimeAddString(&hello, &world);
+  vx$Xvxprobe$ProbeNote(StringGetCString(s));
+  RuntimeUnlockString(s);
+  for (int i = 0; i < 3; ++i) vx$Xvxprobe$ProbeNote(notes[i]);
+  hook();
+  if (vx$XVXPROBE$ProbeSum(2, 40) == 42) vx$Xvxprobe$ProbeNote("sum ok");
+  asm_part();
+}
