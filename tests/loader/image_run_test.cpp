@@ -52,7 +52,9 @@ void WriteBytes(const std::string& path, const Bytes& b) {
 Outcome RunApp(const std::string& exe, const std::string& dir) {
   Outcome r;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  std::string outPath = dir + "/run.out", errPath = dir + "/run.err";
+  static int runs = 0;
+  std::string stem = dir + "/run" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs);
+  std::string outPath = stem + ".out", errPath = stem + ".err";
   HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   STARTUPINFOA si{};
@@ -75,6 +77,8 @@ Outcome RunApp(const std::string& exe, const std::string& dir) {
   CloseHandle(err);
   r.out = ReadText(outPath);
   r.err = ReadText(errPath);
+  DeleteFileA(outPath.c_str());
+  DeleteFileA(errPath.c_str());
   return r;
 }
 
