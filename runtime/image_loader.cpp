@@ -58,7 +58,8 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
   uint32_t size = codeRoom + named * kStubSize + nameBytes;
   unsigned char* claimed = nullptr;
   if (ok) {
-    out->codeMemory = CodeMemoryAllocate(size ? size : kStubSize);
+    out->codeMemorySize = size ? size : kStubSize;
+    out->codeMemory = CodeMemoryAllocate(out->codeMemorySize);
     claimed = static_cast<unsigned char*>(MemAllocate(image::ClaimBitmapSize(codeLength) + 1, true));
     if (out->codeMemory == nullptr || claimed == nullptr) {
       Say(m, "The application could not be loaded because there is not enough memory for its code section.");
@@ -66,7 +67,6 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
     }
   }
   if (ok) {
-    out->codeMemorySize = size ? size : kStubSize;
     if (codeLength) std::memcpy(out->codeMemory, s.bytes[image::kCode], codeLength);
     std::memset(claimed, 0, image::ClaimBitmapSize(codeLength) + 1);
     out->data = s.bytes[image::kData];

@@ -11,6 +11,7 @@
 #include "runtime/entry_table.h"
 #include "runtime/image_format.h"
 #include "runtime/image_loader.h"
+#include "values/string.h"
 
 namespace img = vx::image;
 
@@ -83,6 +84,34 @@ TEST(ToolchainRoundTrip, BasicImageLinksAndRelocates) {
   EXPECT_EQ(img::ReadU32(image.data + (descriptor - dataBase) + 4), 0u);
   vx::ReleaseImage(image);
   vx::FreeImageSections(raw);
+}
+
+void* LookupMember(const char* name) {
+  if (std::strcmp(name, "MWidget!Spin") == 0) return reinterpret_cast<void*>(0x5100);
+  if (std::strcmp(name, "GWidget!Size") == 0) return reinterpret_cast<void*>(0x5200);
+  return nullptr;
+}
+
+TEST(ToolchainRoundTrip, DeferredImportsAreQueuedThenBound) {
+  vx::ImageSections sections;
+  vx::LinkMessage m;
+  ASSERT_TRUE(vx::ReadAppendedImage(VX_DEFERRED_IMAGE, 0, &sections, &m)) << m.text;
+  vx::LoadedImage image;
+  ASSERT_TRUE(vx::PrepareImage(sections, {&OpenAny, &FindAny}, &image, &m)) << m.text;
+  std::vector<std::string> queued;
+  for (vx::DeferredImport* d = image.link.deferred; d; d = d->next) queued.push_back(vx::str::text(d->name));
+  EXPECT_EQ(queued, (std::vector<std::string>{"MGlobalMethod", "GWidget!Size", "MWidget!Spin"}));  // newest first
+  std::vector<uint32_t> heads;
+  for (vx::DeferredImport* d = image.link.deferred; d; d = d->next) heads.push_back(d->chainHead);
+  vx::BindDeferredImports(image.link, &LookupMember);
+  uint32_t base = uint32_t(reinterpret_cast<uintptr_t>(image.codeMemory));
+  auto target = [&](uint32_t site) { return img::ReadU32(image.codeMemory + site) + base + site + 4; };
+  // The calls at 4, 9, 14 and 19 (each call is 5 bytes after the 3-byte prologue).
+  EXPECT_EQ(target(4), 0x5100u);
+  EXPECT_EQ(target(9), 0x5200u);
+  EXPECT_EQ(target(14), 0x5100u);
+  EXPECT_EQ(target(19), image.link.stubBase);  // no plug-in has it: the reporter
+  vx::ReleaseImage(image);
 }
 
 }  // namespace
