@@ -57,6 +57,19 @@ TEST(ToolchainRoundTrip, BasicImageLinksAndRelocates) {
   EXPECT_EQ(sites["!XVXPROBE!ProbeSum"].size(), 1u);
   EXPECT_GE(fixups.size(), 4u);
 
+  // The assembler macros' records, as the exception walk will read them.
+  std::string text(reinterpret_cast<const char*>(code), codeLength);
+  EXPECT_NE(text.find(std::string("\xEB\x02\x2F\x00", 4)), std::string::npos);  // VX_CALLSITE
+  EXPECT_NE(text.find(std::string("\xEB\x03\x2F\x07\x00", 5)), std::string::npos);  // VX_CALLSITE 7
+  const std::string functionEnd("\xC9\xC3\x2F"                  // leave, ret, marker
+                                "\x04\x00\x03\x00\x00\x00\x0B"  // handler: class 3, 11 bytes on
+                                "\x05\xFF\xF8"                  // string local at F - 8
+                                "\x06\xFF\xF4"                  // object local at F - 12
+                                "\x00"                          // end of the list
+                                "\xC3",                         // the handler
+                                18);
+  EXPECT_NE(text.find(functionEnd), std::string::npos);
+
   vx::LoadedImage image;
   ASSERT_TRUE(vx::PrepareImage(sections, {&OpenAny, &FindAny}, &image, &m)) << m.text;
   uint32_t codeBase = uint32_t(reinterpret_cast<uintptr_t>(image.codeMemory));

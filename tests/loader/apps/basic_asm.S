@@ -19,3 +19,17 @@ _asm_part:
   VX_FUNCTION_END
 
 VX_STRING greeting, "from assembler"
+
+# A function whose end record has operations; never called, only read back by
+# the round-trip test, which finds it through asm_records.
+.globl _asm_records
+_asm_records:
+  pushl %ebp
+  movl %esp, %ebp
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 3, records_handler
+  VX_END_STRING -8
+  VX_END_OBJECT -12
+  VX_END_LIST
+records_handler:
+  ret
