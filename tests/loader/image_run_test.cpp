@@ -85,19 +85,21 @@ Outcome RunApp(const std::string& exe, const std::string& dir) {
 std::string Box(const std::string& text) { return "vx-messagebox: style=64 caption=Message text=" + text; }
 
 TEST(PackedApplications, BasicImageRunsItsCodeInOrder) {
-  Outcome r = RunApp(kDir + "/basic.exe", kDir);
-  EXPECT_EQ(r.exitCode, 0u);
-  EXPECT_EQ(r.out,
-            "probe: attach\n"
-            "probe: note hello, world\n"
-            "probe: note first\n"
-            "probe: note second\n"
-            "probe: note third\n"
-            "probe: note helper\n"
-            "probe: sum 2 40\n"
-            "probe: note sum ok\n"
-            "probe: note from assembler\n");
-  EXPECT_EQ(r.err, "");
+  for (const char* app : {"/basic.exe", "/basic_pool.exe"}) {
+    Outcome r = RunApp(kDir + app, kDir);
+    EXPECT_EQ(r.exitCode, 0u) << app;
+    EXPECT_EQ(r.out,
+              "probe: attach\n"
+              "probe: note hello, world\n"
+              "probe: note first\n"
+              "probe: note second\n"
+              "probe: note third\n"
+              "probe: note helper\n"
+              "probe: sum 2 40\n"
+              "probe: note sum ok\n"
+              "probe: note from assembler\n") << app;
+    EXPECT_EQ(r.err, "") << app;
+  }
 }
 
 TEST(PackedApplications, FailuresAreReportedAndEndWithStatusZero) {
