@@ -1,6 +1,7 @@
 /* Exercises what an image can hold: runtime string routines, a library
    imported under two spellings, string literals, pointers in data to data and
-   to code, and assembler code with call-site and function-end records. */
+   to code, uninitialised data, and assembler code with call-site and
+   function-end records. */
 #include "vxapp.h"
 
 extern void vx$Xvxprobe$ProbeNote(const char* text);
@@ -12,7 +13,12 @@ VX_STRING(world, ", world");
 
 const char* notes[] = {"first", "second", "third"};
 
-static void helper(void) { vx$Xvxprobe$ProbeNote("helper"); }
+int calls;  /* uninitialised data: must start at 0 */
+
+static void helper(void) {
+  ++calls;
+  vx$Xvxprobe$ProbeNote("helper");
+}
 void (*hook)(void) = helper;
 
 void vx_main(void) {
@@ -21,6 +27,6 @@ void vx_main(void) {
   RuntimeUnlockString(s);
   for (int i = 0; i < 3; ++i) vx$Xvxprobe$ProbeNote(notes[i]);
   hook();
-  if (vx$XVXPROBE$ProbeSum(2, 40) == 42) vx$Xvxprobe$ProbeNote("sum ok");
+  if (vx$XVXPROBE$ProbeSum(calls + 1, 40) == 42) vx$Xvxprobe$ProbeNote("sum ok");
   asm_part();
 }
