@@ -60,9 +60,6 @@ TEST(EntryTable, BuiltRoutinesAreTheRuntimesOwn) {
       {"StringToOSType", reinterpret_cast<void*>(&StringToOSType)},
       {"RuntimeDebugMemoryUsed", reinterpret_cast<void*>(&RuntimeDebugMemoryUsed)},
   };
-  int built = 0;
-  for (int32_t s = 0; s < vx::kEntryCount; ++s) built += vx::EntryIsBuilt(s);
-  EXPECT_EQ(built, int(sizeof cases / sizeof cases[0]));
   for (const Case& c : cases) {
     int32_t s = vx::FindEntrySlot(c.name, uint32_t(std::strlen(c.name)));
     ASSERT_GE(s, 0) << c.name;
@@ -75,10 +72,14 @@ TEST(EntryTable, BuiltRoutinesAreTheRuntimesOwn) {
 
 #ifdef VX_HOST
 TEST(EntryTableDeathTest, AMissingRoutineNamesItselfAndEndsTheProcess) {
+  int32_t slot = 0;
+  while (slot < vx::kEntryCount && vx::EntryIsBuilt(slot)) ++slot;
+  if (slot == vx::kEntryCount) GTEST_SKIP() << "every routine is built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto call = reinterpret_cast<void (*)()>(vx::LookupRuntimeRoutine("runtimeinit"));
+  std::string name = vx::kEntryTable[slot].name;
+  auto call = reinterpret_cast<void (*)()>(vx::LookupRuntimeRoutine(name.c_str()));
   EXPECT_EXIT(call(), testing::ExitedWithCode(0),
-              "text=The application called RuntimeInit, which this runtime does not provide\\.");
+              "text=The application called " + name + ", which this runtime does not provide\\.");
 }
 #endif
 

@@ -1,9 +1,10 @@
-/* Calls a routine of the table that is not built yet. */
+/* Calls a routine of the table that is not built yet (the test skips this
+   case once it is). */
 extern void vx$Xvxprobe$ProbeNote(const char* text);
-extern void RuntimeInit(void* descriptor);
+extern void socketPPPConnect(void);
 
 void vx_main(void) {
   vx$Xvxprobe$ProbeNote("before");
-  RuntimeInit(0);
+  socketPPPConnect();
   vx$Xvxprobe$ProbeNote("after");
 }
