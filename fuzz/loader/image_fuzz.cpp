@@ -1,9 +1,10 @@
 // Fuzzes the image decoders with whole images (four length-prefixed sections):
 // the import stream, call-site chains, fix-ups, deferred binding and the
 // relocation stream, each section in a heap block of exactly its size so that
-// any read or write outside a section is caught; then the loader's own
-// preparation of the same image.
+// any read or write outside a section is caught; then the loader's own reading
+// and preparation of the same bytes.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -65,25 +66,21 @@ void LinkInHeapBlocks(std::vector<uint8_t> (&s)[4]) {
   vx::ReleaseLinkLists(link);
 }
 
-unsigned char* Copy(const std::vector<uint8_t>& b) {
-  if (b.empty()) return nullptr;
-  auto* p = static_cast<unsigned char*>(vx::MemAllocate(b.size(), false));
-  std::memcpy(p, b.data(), b.size());
-  return p;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> s[4];
-  if (!Split(data, size, s)) return 0;
-  LinkInHeapBlocks(s);
-  if (!Split(data, size, s)) return 0;
-  vx::ImageSections sections;
-  for (int i = 0; i < 4; ++i) {
-    sections.bytes[i] = Copy(s[i]);
-    sections.length[i] = uint32_t(s[i].size());
+  if (Split(data, size, s)) LinkInHeapBlocks(s);
+  // The loader's own path: the engine's section reader over a file, then
+  // preparation of what it read.
+  const char* path = "fuzz_loader_input.img";
+  if (FILE* f = std::fopen(path, "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
   }
+  vx::ImageSections sections;
+  vx::LinkMessage readMessage;
+  if (!vx::ReadAppendedImage(path, 0, &sections, &readMessage)) return 0;
   vx::LoadedImage image;
   vx::LinkMessage m;
   vx::PrepareImage(sections, {&Open, &Find}, &image, &m);
