@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // preparation of what it read.
   const char* path = "fuzz_loader_input.img";
   if (FILE* f = std::fopen(path, "wb")) {
-    std::fwrite(data, 1, size, f);
+    if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
   vx::ImageSections sections;
