@@ -3,6 +3,8 @@
 // relocation stream, each section in a heap block of exactly its size so that
 // any read or write outside a section is caught; then the loader's own reading
 // and preparation of the same bytes.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Split(data, size, s)) LinkInHeapBlocks(s);
   // The loader's own path: the engine's section reader over a file, then
   // preparation of what it read.
-  const char* path = "fuzz_loader_input.img";
+  static char path[64];
+  if (!path[0]) std::snprintf(path, sizeof path, "/tmp/vx_fuzz_loader_%d.img", int(getpid()));
   if (FILE* f = std::fopen(path, "wb")) {
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
