@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   vx::ImageSections sections;
   vx::LinkMessage readMessage;
-  if (!vx::ReadAppendedImage(path, 0, &sections, &readMessage)) return 0;
+  bool read = vx::ReadAppendedImage(path, 0, &sections, &readMessage);
+  std::remove(path);
+  if (!read) return 0;
   vx::LoadedImage image;
   vx::LinkMessage m;
   vx::PrepareImage(sections, {&Open, &Find}, &image, &m);
