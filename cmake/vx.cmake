@@ -64,3 +64,14 @@ function(vx_fuzz name)
     set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "VX_MESSAGEBOX=log:continue")
   endif()
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, so a
+# subsystem's tests, benchmarks or fuzz targets need no line here.
+function(vx_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(d ${dirs})
+    if(IS_DIRECTORY ${d} AND EXISTS ${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()

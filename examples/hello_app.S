@@ -38,8 +38,8 @@ hello_open:
   movl $0, -4(%ebp)
   call use_nil_object
   VX_CALLSITE
-  VX_END_RECORD
-  VX_HANDLER 2, hello_caught              # RuntimeException and its subclasses
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 2, hello_caught              # RuntimeException and its subclasses
   VX_END_LIST
 hello_caught:
   lea -8(%ebp), %esp

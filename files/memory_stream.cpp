@@ -32,15 +32,23 @@ bool MemoryStream::Reserve(int32_t size) {
   return ResizeBlock(block_, size);
 }
 
-bool MemoryStream::Read(void* buffer, int32_t count, int32_t* got) {
+namespace {
+// The read of both memory streams: nothing for a count of 0, failure at the end.
+bool ReadBytes(const unsigned char* data, int32_t length, int32_t& position, void* buffer, int32_t count,
+               int32_t* got) {
   if (got) *got = 0;
   if (count == 0) return true;
-  if (count < 0 || position_ >= length_) return false;
-  int32_t n = count < length_ - position_ ? count : length_ - position_;
-  std::memcpy(buffer, static_cast<unsigned char*>(block_->data) + position_, static_cast<size_t>(n));
-  position_ += n;
+  if (count < 0 || position >= length) return false;
+  int32_t n = count < length - position ? count : length - position;
+  std::memcpy(buffer, data + position, static_cast<size_t>(n));
+  position += n;
   if (got) *got = n;
   return true;
+}
+}  // namespace
+
+bool MemoryStream::Read(void* buffer, int32_t count, int32_t* got) {
+  return ReadBytes(Data(), length_, position_, buffer, count, got);
 }
 
 bool MemoryStream::Write(const void* buffer, int32_t count) {
@@ -102,14 +110,7 @@ MemoryBlock* MemoryStream::Block() {
 }
 
 bool ReadOnlyMemoryStream::Read(void* buffer, int32_t count, int32_t* got) {
-  if (got) *got = 0;
-  if (count == 0) return true;
-  if (count < 0 || position_ >= length_) return false;
-  int32_t n = count < length_ - position_ ? count : length_ - position_;
-  std::memcpy(buffer, start_ + position_, static_cast<size_t>(n));
-  position_ += n;
-  if (got) *got = n;
-  return true;
+  return ReadBytes(start_, length_, position_, buffer, count, got);
 }
 
 bool ReadOnlyMemoryStream::Write(const void*, int32_t) {

@@ -71,11 +71,15 @@ bool SplitLibraryImport(const char* name, uint32_t length, const char** library,
 namespace {
 
 // Claims the 4 bytes at offset; false when any of them was claimed before.
+// Their 4 bits lie within two bitmap bytes.
 bool Claim(unsigned char* claimed, uint32_t offset) {
-  for (uint32_t i = offset; i < offset + 4; ++i) {
-    if (claimed[i >> 3] & (1u << (i & 7))) return false;
-  }
-  for (uint32_t i = offset; i < offset + 4; ++i) claimed[i >> 3] |= uint8_t(1u << (i & 7));
+  unsigned char* p = claimed + (offset >> 3);
+  uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+  uint32_t mask = 0xFu << (offset & 7);
+  if (bits & mask) return false;
+  bits |= mask;
+  p[0] = uint8_t(bits);
+  p[1] = uint8_t(bits >> 8);
   return true;
 }
 

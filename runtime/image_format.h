@@ -108,10 +108,11 @@ struct CodeImage {
   unsigned char* bytes;   // writable
   uint32_t length;
   uint32_t base;          // the address the code runs at
-  unsigned char* claimed; // (length + 7) / 8 bytes, zero at the start
+  unsigned char* claimed; // ClaimBitmapSize(length) bytes, zero at the start
 };
 
-inline uint32_t ClaimBitmapSize(uint32_t codeLength) { return (codeLength + 7) / 8; }
+// One bit per code byte, and a byte to spare so a site's bits are read as a pair.
+inline uint32_t ClaimBitmapSize(uint32_t codeLength) { return codeLength / 8 + 2; }
 
 enum class SiteError { None, Outside, Reused };
 

@@ -60,17 +60,17 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
   uint32_t size = codeRoom + named * kStubSize + nameBytes;
   unsigned char* claimed = nullptr;
   if (ok) {
-    out->codeMemory = CodeMemoryAllocate(size ? size : kStubSize);
-    claimed = static_cast<unsigned char*>(MemAllocate(image::ClaimBitmapSize(codeLength) + 1, true));
+    out->codeMemorySize = size ? size : kStubSize;
+    out->codeMemory = CodeMemoryAllocate(out->codeMemorySize);
+    claimed = static_cast<unsigned char*>(MemAllocate(image::ClaimBitmapSize(codeLength), true));
     if (out->codeMemory == nullptr || claimed == nullptr) {
       Say(m, "The application could not be loaded because there is not enough memory for its code section.");
       ok = false;
     }
   }
   if (ok) {
-    out->codeMemorySize = size ? size : kStubSize;
     if (codeLength) std::memcpy(out->codeMemory, s.bytes[image::kCode], codeLength);
-    std::memset(claimed, 0, image::ClaimBitmapSize(codeLength) + 1);
+    std::memset(claimed, 0, image::ClaimBitmapSize(codeLength));
     out->data = s.bytes[image::kData];
     out->dataLength = dataLength;
     s.bytes[image::kData] = nullptr;

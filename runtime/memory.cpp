@@ -58,32 +58,49 @@ void MemFree(void* p) {
   std::free(p);
 }
 
-void* SmallAllocate(int32_t size, bool mayFail) {
-  if (size < 1) return nullptr;
-  int32_t words = (size + 3) / 4;
-  if (words >= kSmallWordLimit) return MemAllocate(static_cast<size_t>(size), mayFail);
+namespace {
+// A small block of words (1..63) under the held lock; nil when no chunk can be had.
+void* SmallTakeLocked(int32_t words, int32_t size) {
   void* block = nullptr;
-  {
-    GlobalLockHolder lock;
-    if (void* head = gSmall.freeLists[words]) {
-      gSmall.freeLists[words] = *static_cast<void**>(head);
-      block = head;
-    } else {
-      int32_t bytes = words * 4;
-      if (gSmall.bytesLeft < bytes) {
-        char* chunk = static_cast<char*>(HeapAllocateLocked(kSmallChunkSize));
-        if (chunk) {
-          gSmall.cursor = chunk;  // the old chunk's tail is abandoned
-          gSmall.bytesLeft = kSmallChunkSize;
-        }
-      }
-      if (gSmall.bytesLeft >= bytes) {
-        block = gSmall.cursor;
-        gSmall.cursor += bytes;
-        gSmall.bytesLeft -= bytes;
+  if (void* head = gSmall.freeLists[words]) {
+    gSmall.freeLists[words] = *static_cast<void**>(head);
+    block = head;
+  } else {
+    int32_t bytes = words * 4;
+    if (gSmall.bytesLeft < bytes) {
+      char* chunk = static_cast<char*>(HeapAllocateLocked(kSmallChunkSize));
+      if (chunk) {
+        gSmall.cursor = chunk;  // the old chunk's tail is abandoned
+        gSmall.bytesLeft = kSmallChunkSize;
       }
     }
-    if (block) gSmall.used += size;
+    if (gSmall.bytesLeft >= bytes) {
+      block = gSmall.cursor;
+      gSmall.cursor += bytes;
+      gSmall.bytesLeft -= bytes;
+    }
+  }
+  if (block) gSmall.used += size;
+  return block;
+}
+
+void SmallPutLocked(void* p, int32_t words, int32_t size) {
+  gSmall.used -= size;
+  *static_cast<void**>(p) = gSmall.freeLists[words];
+  gSmall.freeLists[words] = p;
+}
+
+int32_t Words(int32_t size) { return (size + 3) / 4; }
+bool IsSmall(int32_t size) { return size >= 1 && Words(size) < kSmallWordLimit; }
+}  // namespace
+
+void* SmallAllocate(int32_t size, bool mayFail) {
+  if (size < 1) return nullptr;
+  if (!IsSmall(size)) return MemAllocate(static_cast<size_t>(size), mayFail);
+  void* block;
+  {
+    GlobalLockHolder lock;
+    block = SmallTakeLocked(Words(size), size);
   }
   if (!block && !mayFail) OutOfMemory();
   return block;
@@ -91,15 +108,40 @@ void* SmallAllocate(int32_t size, bool mayFail) {
 
 void SmallFree(void* p, int32_t size) {
   if (!p) return;
-  int32_t words = (size + 3) / 4;
-  if (words >= kSmallWordLimit || words < 1) {
+  if (!IsSmall(size)) {
     MemFree(p);
     return;
   }
   GlobalLockHolder lock;
-  gSmall.used -= size;
-  *static_cast<void**>(p) = gSmall.freeLists[words];
-  gSmall.freeLists[words] = p;
+  SmallPutLocked(p, Words(size), size);
+}
+
+bool SmallAllocatePair(int32_t size1, void** p1, int32_t size2, void** p2) {
+  *p1 = *p2 = nullptr;
+  if (IsSmall(size1) && IsSmall(size2)) {
+    GlobalLockHolder lock;
+    *p1 = SmallTakeLocked(Words(size1), size1);
+    if (*p1) *p2 = SmallTakeLocked(Words(size2), size2);
+  } else {
+    *p1 = SmallAllocate(size1, true);
+    if (*p1) *p2 = SmallAllocate(size2, true);
+  }
+  if (*p1 && !*p2) {
+    SmallFree(*p1, size1);
+    *p1 = nullptr;
+  }
+  return *p1 != nullptr;
+}
+
+void SmallFreePair(void* p1, int32_t size1, void* p2, int32_t size2) {
+  if (p1 && p2 && IsSmall(size1) && IsSmall(size2)) {
+    GlobalLockHolder lock;
+    SmallPutLocked(p1, Words(size1), size1);
+    SmallPutLocked(p2, Words(size2), size2);
+    return;
+  }
+  SmallFree(p1, size1);
+  SmallFree(p2, size2);
 }
 
 int32_t SmallBytesUsed() {

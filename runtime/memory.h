@@ -18,6 +18,11 @@ void MemFree(void* p);
 void* SmallAllocate(int32_t size, bool mayFail);
 void SmallFree(void* p, int32_t size);
 
+// Two blocks for one taking of the lock (a string's record and its buffer).
+// Both or neither: false, with both nil, when either cannot be had.
+bool SmallAllocatePair(int32_t size1, void** p1, int32_t size2, void** p2);
+void SmallFreePair(void* p1, int32_t size1, void* p2, int32_t size2);
+
 constexpr int32_t kSmallChunkSize = 8192;
 constexpr int32_t kSmallWordLimit = 64;  // word counts at or above this use the heap
 

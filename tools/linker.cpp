@@ -300,8 +300,9 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
           }
         } else if (inCode && r.type == kRelDir32) {
           if (t.kind != Target::Data) {
+            std::string what = t.symbol + (t.kind == Target::Code && addend ? "+" + Hex(addend) : "");
             *error = object.path + ": the absolute address of " +
-                     (t.kind == Target::Code ? "the code " : "the import ") + t.symbol + at +
+                     (t.kind == Target::Code ? "the code " : "the import ") + what + at +
                      " cannot be expressed in an image";
             return false;
           }

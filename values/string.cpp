@@ -18,9 +18,16 @@ const unsigned char kEmptyPascal[1] = {0};
 unsigned char gNilWritable;
 
 RuntimeString* allocate(int32_t n) {
-  auto* buffer = static_cast<unsigned char*>(SmallAllocate(n + 2, true));
-  if (!buffer) return nullptr;
-  auto* s = static_cast<RuntimeString*>(SmallAllocate(sizeof(RuntimeString), false));
+  void *b, *r;
+  if (!SmallAllocatePair(n + 2, &b, sizeof(RuntimeString), &r)) {
+    // Without memory for the text the string is empty; without a record the
+    // process ends.
+    b = SmallAllocate(n + 2, true);
+    if (!b) return nullptr;
+    r = SmallAllocate(sizeof(RuntimeString), false);
+  }
+  auto* buffer = static_cast<unsigned char*>(b);
+  auto* s = static_cast<RuntimeString*>(r);
   s->refCount = 1;
   s->buffer = buffer;
   s->bufferSize = static_cast<uint32_t>(n) + 2;
@@ -73,8 +80,7 @@ void release(RuntimeString* s) {
     return;
   }
   if (--s->refCount == 0) {
-    SmallFree(s->buffer, static_cast<int32_t>(s->bufferSize));
-    SmallFree(s, sizeof(RuntimeString));
+    SmallFreePair(s->buffer, static_cast<int32_t>(s->bufferSize), s, sizeof(RuntimeString));
   }
 }
 

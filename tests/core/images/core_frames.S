@@ -140,8 +140,8 @@ _core_three_down:
   VX_CALLSITE
   xor %eax, %eax
   RESTORE
-  VX_END_RECORD
-  VX_HANDLER 1, 1f
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 1, 1f
   VX_END_LIST
 1:
   HAND_BACK
@@ -156,8 +156,8 @@ level1:
   mov %eax, -8(%ebp)
   call level2
   VX_CALLSITE
-  VX_END_RECORD
-  VX_RELEASE_STRING_LOCAL -8
+  VX_FUNCTION_EPILOGUE
+  VX_END_STRING -8
   VX_END_LIST
 
 level2:
@@ -170,8 +170,8 @@ level2:
   mov %eax, -8(%ebp)
   call level3
   VX_CALLSITE
-  VX_END_RECORD
-  VX_RELEASE_STRING_LOCAL -8
+  VX_FUNCTION_EPILOGUE
+  VX_END_STRING -8
   VX_END_LIST
 
 level3:
@@ -197,9 +197,9 @@ _core_by_interface:
   add $4, %esp
   xor %eax, %eax
   RESTORE
-  VX_END_RECORD
-  VX_HANDLER 2, 1f
-  VX_HANDLER 4, 1f
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 2, 1f
+  VX_END_HANDLER 4, 1f
   VX_END_LIST
 1:
   pushl -8(%ebp)
@@ -217,8 +217,8 @@ _core_past_operation7:
   call op7_inner
   VX_CALLSITE
   RESTORE
-  VX_END_RECORD
-  VX_HANDLER 1, 1f
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 1, 1f
   VX_END_LIST
 1:
   HAND_BACK
@@ -228,8 +228,8 @@ op7_inner:
   call _RuntimeNilObject
   VX_CALLSITE 7
   xor %eax, %eax
-  VX_END_RECORD
-  VX_HANDLER 1, 1f
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 1, 1f
   VX_END_LIST
 1:
   lea -8(%ebp), %esp
@@ -245,8 +245,8 @@ _core_stack_overflow:
   VX_CALLSITE
   xor %eax, %eax
   RESTORE
-  VX_END_RECORD
-  VX_HANDLER 3, 1f
+  VX_FUNCTION_EPILOGUE
+  VX_END_HANDLER 3, 1f
   VX_END_LIST
 1:
   HAND_BACK
@@ -273,6 +273,6 @@ _core_raise_unhandled:
   VX_CALLSITE
   add $4, %esp
   RESTORE
-  VX_END_RECORD
-  VX_RELEASE_OBJECT_LOCAL -8
+  VX_FUNCTION_EPILOGUE
+  VX_END_OBJECT -8
   VX_END_LIST
