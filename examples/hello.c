@@ -11,6 +11,16 @@ extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsig
 VX_STRING(greeting, "Hello from the application image, ");
 VX_STRING(engine, "running on vxrt.\r\n");
 
+static void say(const char* text, unsigned length);
+
+void vx_main(void) {
+  RuntimeString* text = RuntimeAddString(&greeting, &engine);
+  say(StringGetCString(text), text->length);
+  RuntimeUnlockString(text);
+  RuntimeInit(vx_application);
+  RuntimeRun();
+}
+
 static void say(const char* text, unsigned length) {
   unsigned long written = 0;
   vx$Xkernel32$WriteFile(vx$Xkernel32$GetStdHandle((unsigned long)-11), text, length, &written, 0);
@@ -23,12 +33,4 @@ void hello_say_caught(RuntimeObject* exception) {
   say(StringGetCString(name), name->length);
   say(" and quits.\r\n", 13);
   RuntimeUnlockObject(exception);
-}
-
-void vx_main(void) {
-  RuntimeString* text = RuntimeAddString(&greeting, &engine);
-  say(StringGetCString(text), text->length);
-  RuntimeUnlockString(text);
-  RuntimeInit(vx_application);
-  RuntimeRun();
 }

@@ -1,5 +1,4 @@
-// An idle task that counts its runs, kept behind plain functions so that test
-// code built with type information never touches the runtime's class.
+// An idle task that counts its runs.
 #pragma once
 
 struct TaskProbe;

@@ -157,7 +157,9 @@ struct LooseImage {
   uint32_t FirstChainHead() const { return img::ReadU32(&section[img::kImports][1]); }
 };
 
-const char kGreeting[] = "Hello from the application image, running on vxrt.\r\n";
+const char kGreeting[] =
+    "Hello from the application image, running on vxrt.\r\n"
+    "Open caught a NilObjectException and quits.\r\n";
 
 TEST(LooseFiles, ThePlaceholderEngineRunsThem) {
   LooseImage l("loose_intact");
