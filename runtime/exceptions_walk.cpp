@@ -141,7 +141,9 @@ VX_RAW_STACK bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerE
     if (!stack.Holds(frame, 12)) return false;
     uintptr_t f = LoadWord(frame);
     uintptr_t r = LoadWord(frame + 4);
-    if (f < frame || f - frame > kMaxFrameStep) return false;
+    // A frame that does not lie above its callee (or lies too far above) ends
+    // the walk; an equal one would loop for ever.
+    if (f <= frame || f - frame > kMaxFrameStep) return false;
     if (code.Contains(r, 3) && LoadByte(r) == kShortJump && LoadByte(r + 2) == kRecordMarker) {
       bool covered = true;
       uintptr_t ops = ApplyCallSite(code, stack, r + 3, frame + 8, &covered);
