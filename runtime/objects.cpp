@@ -35,13 +35,25 @@ void Destroy(RuntimeObject* object) {
     if (c->destructor) c->destructor(object, c);
   }
   int32_t size = AllocationSize(object->cls);
-  {
-    GlobalLockHolder lock;
-    if (object->previous) object->previous->next = object->next;
-    else gLiveHead = object->next;
-    if (object->next) object->next->previous = object->previous;
-  }
+  GlobalLockHolder lock;  // one hold for the unlink and the free
+  if (object->previous) object->previous->next = object->next;
+  else gLiveHead = object->next;
+  if (object->next) object->next->previous = object->previous;
   SmallFree(object, size);
+}
+
+bool HasConstructors(const ClassRecord* cls) {
+  for (; cls; cls = cls->superclass) {
+    if (cls->constructor) return true;
+  }
+  return false;
+}
+
+void InsertLiveLocked(RuntimeObject* object) {
+  object->previous = nullptr;
+  object->next = gLiveHead;
+  if (gLiveHead) gLiveHead->previous = object;
+  gLiveHead = object;
 }
 
 bool NamesEqual(const char* a, const RuntimeString* b) {
@@ -61,16 +73,23 @@ RuntimeObject* DebugObjectAt(RuntimeObject* self, int32_t n) {
 
 RuntimeObject* CreateInstance(ClassRecord* cls) {
   int32_t size = AllocationSize(cls);
-  RuntimeObject* object = static_cast<RuntimeObject*>(SmallAllocate(size, false));
-  std::memset(object, 0, static_cast<size_t>(size));
-  object->refCount = 1;
-  object->cls = cls;
-  RunConstructors(object, cls);
-  GlobalLockHolder lock;
-  object->previous = nullptr;
-  object->next = gLiveHead;
-  if (gLiveHead) gLiveHead->previous = object;
-  gLiveHead = object;
+  bool constructed = HasConstructors(cls);
+  RuntimeObject* object;
+  {
+    // Without constructors nothing can tell the insertion from the allocation,
+    // so one hold of the lock does both.
+    GlobalLockHolder lock;
+    object = static_cast<RuntimeObject*>(SmallAllocate(size, false));
+    std::memset(object, 0, static_cast<size_t>(size));
+    object->refCount = 1;
+    object->cls = cls;
+    if (!constructed) InsertLiveLocked(object);
+  }
+  if (constructed) {
+    RunConstructors(object, cls);  // application code: never under the lock
+    GlobalLockHolder lock;
+    InsertLiveLocked(object);
+  }
   return object;
 }
 
