@@ -34,6 +34,11 @@ void AppClose(RuntimeObject*) {
   EXPECT_FALSE(QuitSequence());  // no quit inside the quit
 }
 void ItemConstructor(RuntimeObject*, ClassRecord*) { gTrace += "item "; }
+void AppOpenDocument(RuntimeObject* app, RuntimeObject* item) {
+  gTrace += "OpenDocument ";
+  EXPECT_EQ(app, ApplicationObject());
+  EXPECT_NE(item, nullptr);
+}
 
 using Plain = void (*)();
 template <class F>
@@ -111,8 +116,8 @@ class StartupTest : public ::testing::Test {
   void SetUp() override {
     gTrace.clear();
     ResetLoopState();
-    uint32_t routines[] = {R(AppConstructor), R(AppOpen), R(AppActivate), R(AppNewDocument), R(AppClose),
-                           R(ItemConstructor)};
+    uint32_t routines[] = {R(AppConstructor), R(AppOpen),         R(AppActivate),    R(AppNewDocument),
+                           R(AppClose),       R(ItemConstructor), R(AppOpenDocument)};
     uint32_t lo = *std::min_element(std::begin(routines), std::end(routines));
     uint32_t hi = *std::max_element(std::begin(routines), std::end(routines));
     code = {lo, hi - lo + 1};
@@ -134,8 +139,9 @@ class StartupTest : public ::testing::Test {
     app.superIndex = 0;
     app.hasRoutines = true;
     app.constructor = R(AppConstructor);
-    app.hooks = {{"Open", R(AppOpen), 1}, {"NewDocument", R(AppNewDocument), 2}, {"Activate", R(AppActivate), 3},
-                 {"Close", R(AppClose), 4}};
+    app.hooks = {{"Open", R(AppOpen), 1},         {"NewDocument", R(AppNewDocument), 2},
+                 {"Activate", R(AppActivate), 3}, {"Close", R(AppClose), 4},
+                 {"OpenDocument", R(AppOpenDocument), 5}};
     return app;
   }
   DataSectionBuilder data;
@@ -151,6 +157,20 @@ TEST_F(StartupTest, OpenThenNewDocumentOnTheApplicationSubclass) {
   EXPECT_EQ(str::equalsCText(app->cls->name, "MyApp"), 0);
   EXPECT_EQ(app->cls->instanceSize, 40u);
   EXPECT_EQ(StackLimit() != 0, true);
+  RuntimeUnlockObject(app);
+}
+
+TEST_F(StartupTest, DocumentEventsReachTheApplicationObject) {
+  uint32_t d = Descriptor(data, {NamedEntry(data, "Application"), ClassEntry(data, AppClassSpec())}, {});
+  RuntimeInit(reinterpret_cast<const void*>(static_cast<uintptr_t>(d)));
+  gTrace.clear();
+  RuntimeObject* app = getAppObject();
+  RuntimeObject* item = CreateInstance(FindClassC("FolderItem"));
+  ApplicationNewDocument(app);
+  ApplicationOpenDocument(app, item);
+  ApplicationNewDocument(nullptr);  // no object: nothing happens
+  EXPECT_EQ(gTrace, "NewDocument OpenDocument ");
+  RuntimeUnlockObject(item);
   RuntimeUnlockObject(app);
 }
 
