@@ -54,9 +54,9 @@ TEST_F(LoopTest, NoWindowEndsTheLoopAfterOnePass) {
 }
 
 TEST_F(LoopTest, MdiModeKeepsRunningWithoutWindows) {
-  SettingsSpec spec;
-  spec.mdi = true;
-  ASSERT_TRUE(UseSettings(spec));
+  SettingsFixture fixture;
+  fixture.mdi = true;
+  ASSERT_TRUE(UseSettings(fixture));
   TaskProbe* task = NewTaskProbe(3);
   RuntimeRun();
   EXPECT_EQ(TaskProbeRuns(task), 3);

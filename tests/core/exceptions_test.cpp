@@ -36,9 +36,9 @@ class ExceptionTest : public ::testing::Test {
     SetApplicationClass(3, BuiltInExceptionClass(BuiltInException::IllegalCast));
     SetApplicationClass(4, custom);
     SetImageSections(core_app_begin, static_cast<uint32_t>(core_app_end - core_app_begin), nullptr, 0);
-    SettingsSpec spec;
-    spec.strings = {"", "", "", "", kUnhandledTemplate};
-    ASSERT_TRUE(UseSettings(spec));
+    SettingsFixture fixture;
+    fixture.strings = {"", "", "", "", kUnhandledTemplate};
+    ASSERT_TRUE(UseSettings(fixture));
   }
   void TearDown() override {
     SetImageSections(nullptr, 0, nullptr, 0);
@@ -126,16 +126,16 @@ TEST_F(ExceptionTest, UnhandledMessageUsesTheTemplate) {
       {"100%", BuiltInExceptionClass(BuiltInException::NilObject), "100%"},
   };
   for (const Case& c : cases) {
-    SettingsSpec spec;
-    spec.strings = {"", "", "", "", c.tmpl};
-    ASSERT_TRUE(UseSettings(spec));
+    SettingsFixture fixture;
+    fixture.strings = {"", "", "", "", c.tmpl};
+    ASSERT_TRUE(UseSettings(fixture));
     RuntimeObject* e = CreateInstance(c.cls);
     RuntimeString* text = UnhandledExceptionText(e);
     EXPECT_EQ(std::string(str::text(text), str::length(text)), c.text);
     str::release(text);
     RuntimeUnlockObject(e);
   }
-  SettingsSpec shortTable;
+  SettingsFixture shortTable;
   shortTable.strings = {"a", "b"};
   ASSERT_TRUE(UseSettings(shortTable));
   RuntimeObject* e = CreateInstance(BuiltInExceptionClass(BuiltInException::NilObject));

@@ -10,7 +10,7 @@
 
 namespace coretest {
 
-struct SettingsSpec {
+struct SettingsFixture {
   std::vector<std::string> strings;
   bool mdi = false;
   std::string title;
@@ -28,21 +28,21 @@ inline void PutCounted(std::vector<unsigned char>& out, const std::string& s) {
   out.insert(out.end(), s.begin(), s.end());
 }
 
-inline std::vector<unsigned char> BuildSettings(const SettingsSpec& spec) {
+inline std::vector<unsigned char> BuildSettings(const SettingsFixture& fixture) {
   std::vector<unsigned char> out = {1, 0, 0, 0, 0};  // pane layout flag, four ignored bytes
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(spec.scriptCode >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(fixture.scriptCode >> shift));
   PutCompact(out, 0);  // no file types
-  PutCompact(out, static_cast<int32_t>(spec.strings.size()));
-  for (const std::string& s : spec.strings) PutCounted(out, s);
-  out.push_back(spec.mdi ? 1 : 0);
-  PutCounted(out, spec.title);
+  PutCompact(out, static_cast<int32_t>(fixture.strings.size()));
+  for (const std::string& s : fixture.strings) PutCounted(out, s);
+  out.push_back(fixture.mdi ? 1 : 0);
+  PutCounted(out, fixture.title);
   return out;
 }
 
 inline const char* kUnhandledTemplate = "An exception of class %1 was not handled.\rThe application must shut down.";
 
-inline bool UseSettings(const SettingsSpec& spec) {
-  std::vector<unsigned char> bytes = BuildSettings(spec);
+inline bool UseSettings(const SettingsFixture& fixture) {
+  std::vector<unsigned char> bytes = BuildSettings(fixture);
   return vx::ReadApplicationSettings(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 

@@ -96,8 +96,8 @@ uint32_t ClassEntry(DataSectionBuilder& b, const ClassEntrySpec& s) {
 
 uint32_t NamedEntry(DataSectionBuilder& b, const char* name) { return b.Words({1, b.String(name)}); }
 
-uint32_t SettingsItem(DataSectionBuilder& b, const SettingsSpec& spec) {
-  std::vector<unsigned char> bytes = BuildSettings(spec);
+uint32_t SettingsItem(DataSectionBuilder& b, const SettingsFixture& fixture) {
+  std::vector<unsigned char> bytes = BuildSettings(fixture);
   uint32_t item = b.Words({4, 0, static_cast<uint32_t>(bytes.size())});
   b.Bytes(bytes);
   return item;
@@ -175,9 +175,9 @@ TEST_F(StartupTest, DocumentEventsReachTheApplicationObject) {
 }
 
 TEST_F(StartupTest, MdiModeSendsActivateBetweenOpenAndNewDocument) {
-  SettingsSpec spec;
-  spec.mdi = true;
-  spec.title = "Frame";
+  SettingsFixture fixture;
+  fixture.mdi = true;
+  fixture.title = "Frame";
   bool opened = false;
   static bool* openedFlag;
   openedFlag = &opened;
@@ -188,7 +188,7 @@ TEST_F(StartupTest, MdiModeSendsActivateBetweenOpenAndNewDocument) {
     *openedFlag = true;
   };
   uint32_t d = Descriptor(data, {NamedEntry(data, "Application"), ClassEntry(data, AppClassSpec())},
-                          {SettingsItem(data, spec)});
+                          {SettingsItem(data, fixture)});
   RuntimeInit(reinterpret_cast<const void*>(static_cast<uintptr_t>(d)));
   EXPECT_TRUE(opened);
   EXPECT_EQ(gTrace, "ctor Open Activate NewDocument ");
@@ -274,10 +274,10 @@ TEST_F(StartupTest, ProjectItemsFillTheirSlots) {
   item.hasRoutines = true;
   item.constructor = R(ItemConstructor);
   uint32_t variable = data.Words({0});
-  SettingsSpec spec;
-  spec.strings = {"zero", "one"};
+  SettingsFixture fixture;
+  fixture.strings = {"zero", "one"};
   uint32_t d = Descriptor(data, {ClassEntry(data, item)},
-                          {data.Words({1, 0, 0}), data.Words({2, 0}), 0, SettingsItem(data, spec),
+                          {data.Words({1, 0, 0}), data.Words({2, 0}), 0, SettingsItem(data, fixture),
                            data.Words({5, 0, variable}), data.Words({6, 0}), data.Words({42})});
   RuntimeString* problem = nullptr;
   const void* descriptor = reinterpret_cast<const void*>(static_cast<uintptr_t>(d));
@@ -420,8 +420,8 @@ TEST_F(StartupTest, DamagedProjectItemsAreRefused) {
     EXPECT_NE(str::length(problem), 0) << c.what;
     str::release(problem);
   }
-  SettingsSpec spec;
-  std::vector<unsigned char> bytes = BuildSettings(spec);
+  SettingsFixture fixture;
+  std::vector<unsigned char> bytes = BuildSettings(fixture);
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     EXPECT_FALSE(ReadApplicationSettings(bytes.data(), static_cast<int32_t>(cut))) << cut;
   }
