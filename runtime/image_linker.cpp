@@ -15,6 +15,13 @@ namespace vx {
 using image::ImportRecord;
 using image::SiteError;
 
+void FormatLinkMessage(LinkMessage* m, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(m->text, sizeof m->text, format, args);
+  va_end(args);
+}
+
 namespace {
 
 constexpr char kCannotLoad[] = "The application could not be loaded because ";

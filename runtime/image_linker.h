@@ -52,6 +52,9 @@ struct LinkMessage {
   char text[1024];
 };
 
+// Formats the message text (bounded to the buffer).
+void FormatLinkMessage(LinkMessage* m, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The structure pass over the import stream: counts the named imports and
 // their name bytes, terminators included (the room stubs may need). False,
 // with the message, for a stream cut short.

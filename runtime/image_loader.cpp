@@ -21,13 +21,6 @@ uint32_t gPoolOffset = 0;
 // Room for the code and its stubs, rounded to whole 16-byte stub slots.
 constexpr uint32_t kMaxCodeLength = 0x40000000u;
 
-void Say(LinkMessage* m, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Say(LinkMessage* m, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(m->text, sizeof m->text, format, args);
-  va_end(args);
-}
 
 void ShowLoaderMessage(const LinkMessage& m) {
   // Owned by no window and captioned "Message": nothing of the application
@@ -46,11 +39,11 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
   uint32_t named = 0, nameBytes = 0;
   bool ok = true;
   if (dataLength < image::kMinDataLength) {
-    Say(m, "The application could not be loaded because its data section is damaged: it is shorter than %u bytes.",
+    FormatLinkMessage(m, "The application could not be loaded because its data section is damaged: it is shorter than %u bytes.",
         image::kMinDataLength);
     ok = false;
   } else if (codeLength > kMaxCodeLength) {
-    Say(m, "The application could not be loaded because its code section is damaged: it is too long.");
+    FormatLinkMessage(m, "The application could not be loaded because its code section is damaged: it is too long.");
     ok = false;
   } else {
     ok = CountNamedImports(s.bytes[image::kImports], s.length[image::kImports], &named, &nameBytes, m);
@@ -64,7 +57,7 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
     out->codeMemory = CodeMemoryAllocate(out->codeMemorySize);
     claimed = static_cast<unsigned char*>(MemAllocate(image::ClaimBitmapSize(codeLength), true));
     if (out->codeMemory == nullptr || claimed == nullptr) {
-      Say(m, "The application could not be loaded because there is not enough memory for its code section.");
+      FormatLinkMessage(m, "The application could not be loaded because there is not enough memory for its code section.");
       ok = false;
     }
   }
@@ -88,7 +81,7 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
     image::RelocationError e;
     if (!image::Relocate(out->data, dataLength, s.bytes[image::kRelocations], s.length[image::kRelocations],
                          out->link.code.base, out->link.dataBase, &e)) {
-      Say(m,
+      FormatLinkMessage(m,
           "The application could not be loaded because its relocation stream is damaged: word %u reaches past the "
           "end of the data section (at data offset %u).",
           e.wordIndex, e.cursor);
@@ -98,7 +91,7 @@ bool PrepareImage(ImageSections& s, const LibrarySeam& os, LoadedImage* out, Lin
   if (ok) {
     out->entry = image::ReadU32(out->data + image::kEntryWord);
     if (out->entry - out->link.code.base >= codeLength) {
-      Say(m, "The application could not be loaded because its data section is damaged: the entry routine lies "
+      FormatLinkMessage(m, "The application could not be loaded because its data section is damaged: the entry routine lies "
              "outside the code section.");
       ok = false;
     }
@@ -129,7 +122,7 @@ bool RunApplicationImage() {
   if (locator.imageOffset != 0) {
     char path[512];
     if (!OwnExecutablePath(path, sizeof path)) {
-      Say(&m, "The application could not be loaded because the name of its file is too long.");
+      FormatLinkMessage(&m, "The application could not be loaded because the name of its file is too long.");
       ok = false;
     } else {
       ok = ReadAppendedImage(path, locator.imageOffset, &sections, &m);
@@ -139,7 +132,7 @@ bool RunApplicationImage() {
   }
   if (ok) ok = PrepareImage(sections, SystemLibraries(), &gImage, &m);
   if (ok && !CodeMemoryProtect(gImage.codeMemory, gImage.codeMemorySize, true)) {
-    Say(&m, "The application could not be loaded because its code could not be made executable.");
+    FormatLinkMessage(&m, "The application could not be loaded because its code could not be made executable.");
     ok = false;
   }
   if (!ok) {

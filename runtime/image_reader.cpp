@@ -11,16 +11,9 @@ namespace vx {
 
 namespace {
 
-void Say(LinkMessage* m, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Say(LinkMessage* m, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(m->text, sizeof m->text, format, args);
-  va_end(args);
-}
 
 void SayDamaged(LinkMessage* m, int section, const char* what) {
-  Say(m, "The application could not be loaded because its %s is damaged: %s.", image::kSectionTitle[section], what);
+  FormatLinkMessage(m, "The application could not be loaded because its %s is damaged: %s.", image::kSectionTitle[section], what);
 }
 
 // Reads length bytes into a new block; false (and no block) on a short read or
@@ -30,7 +23,7 @@ bool ReadBlock(Stream& in, uint32_t length, int section, unsigned char** out, Li
   if (length == 0) return true;
   unsigned char* p = static_cast<unsigned char*>(MemAllocate(length, true));
   if (p == nullptr) {
-    Say(m, "The application could not be loaded because there is not enough memory for its %s.",
+    FormatLinkMessage(m, "The application could not be loaded because there is not enough memory for its %s.",
         image::kSectionTitle[section]);
     return false;
   }
@@ -65,13 +58,13 @@ bool ReadAppendedImage(const char* path, uint32_t offset, ImageSections* s, Link
   Clear(s);
   FileStream* in = FileStream::Open(path, FileStream::kReadOnly);
   if (in == nullptr) {
-    Say(m, "The application could not be loaded because its file %s could not be opened.", path);
+    FormatLinkMessage(m, "The application could not be loaded because its file %s could not be opened.", path);
     return false;
   }
   bool ok = true;
   int32_t fileLength = in->GetLength();
   if (fileLength < 0 || offset > uint32_t(fileLength) || !in->SetPosition(int32_t(offset))) {
-    Say(m, "The application could not be loaded because its image lies beyond the end of its file.");
+    FormatLinkMessage(m, "The application could not be loaded because its image lies beyond the end of its file.");
     ok = false;
   }
   for (int i = 0; ok && i < image::kSectionCount; ++i) {
@@ -102,7 +95,7 @@ bool ReadLooseImage(ImageSections* s, LinkMessage* m) {
   for (int i = 0; i < image::kSectionCount; ++i) {
     FileStream* in = FileStream::Open(image::kSectionFile[i], FileStream::kReadOnly);
     if (in == nullptr) {
-      Say(m, "The application could not be loaded because the file %s could not be opened.", image::kSectionFile[i]);
+      FormatLinkMessage(m, "The application could not be loaded because the file %s could not be opened.", image::kSectionFile[i]);
       FreeImageSections(*s);
       return false;
     }
