@@ -45,11 +45,15 @@ bool ReadBigEndian32(Stream& in, uint32_t* v) {
 }
 
 // A count read from the stream, refused when it cannot fit in what is left
-// (every entry takes at least `minBytes`).
+// (every entry takes at least `minBytes`). *count is only set for a count that
+// fits, so the cleanup of a half-read list never walks entries it lacks.
 bool ReadCount(Stream& in, int32_t minBytes, int32_t* count) {
-  if (!ReadCompact(in, count) || *count < 0) return false;
+  int32_t n;
+  if (!ReadCompact(in, &n) || n < 0) return false;
   int32_t left = in.GetLength() - in.GetPosition();
-  return static_cast<int64_t>(*count) * minBytes <= left;
+  if (static_cast<int64_t>(n) * minBytes > left) return false;
+  *count = n;
+  return true;
 }
 
 bool Read(Stream& in, Settings& s) {
