@@ -1,0 +1,206 @@
+#include "db/db_cursor.h"
+
+#include <cstring>
+
+#include "db/blob_store.h"
+
+namespace vx {
+namespace db {
+
+DbCursor::DbCursor(EngineDatabase* db, CursorKind kind, TableSchema* table, uint32_t tree,
+                   std::vector<uint8_t> keyColumns, std::vector<uint8_t> filter, std::vector<ResultColumn> columns)
+    : db_(db),
+      kind_(kind),
+      table_(table),
+      handle_(db->File(), tree, std::move(keyColumns), std::move(filter)),
+      columns_(std::move(columns)) {
+  if (table_) ++table_->useCount;
+}
+
+DbCursor::~DbCursor() {
+  if (table_) --table_->useCount;
+}
+
+bool DbCursor::NextRow() {
+  db_->ClearError();
+  ReleaseValue();
+  onRow_ = handle_.NextMatching();
+  if (!onRow_) db_->NoteFault();
+  return onRow_;
+}
+
+uint32_t DbCursor::CurrentRowId() const { return onRow_ ? Get32(handle_.CurrentPayload()) : 0; }
+
+void DbCursor::ReleaseValue() {
+  blob_.clear();
+  blob_.shrink_to_fit();
+}
+
+void DbCursor::ColumnValue(int32_t index, const uint8_t** bytes, uint8_t* type, int32_t* length) {
+  *bytes = nullptr;
+  *type = kTypeNull;
+  *length = 0;
+  if (!onRow_ || index < 0 || index >= ColumnCount()) return;
+  const ResultColumn& col = columns_[static_cast<size_t>(index)];
+  const uint8_t* payload = handle_.CurrentPayload();
+  int32_t n = handle_.CurrentPayloadLength();
+  Field f;
+  bool damaged = false;
+  bool present = FindField(payload, n, col.id, &f, &damaged);
+  if (kind_ == CursorKind::kFieldSchema && col.type != kTypeText) {
+    // FieldType, IsPrimary and NotNull are derived from the stored smallints.
+    uint32_t stored = present && f.type == kTypeSmallInt ? Get16(f.value) : 0;
+    if (col.id == 4) {
+      int16_t v = static_cast<int16_t>(present && f.type == kTypeSmallInt ? stored : 255);
+      std::memcpy(number_, &v, 2);
+      *type = kTypeSmallInt;
+      *length = 2;
+    } else {
+      number_[0] = col.id == 5 ? stored != 0 : present && stored == 0;
+      *type = kTypeBoolean;
+      *length = 1;
+    }
+    *bytes = number_;
+    return;
+  }
+  if (!present) {
+    if (damaged) db_->SetError(kErrFileDamaged, "The database file is damaged");
+    return;
+  }
+  *type = f.type;
+  switch (f.type) {
+    case kTypeSmallInt: {
+      int16_t v = static_cast<int16_t>(Get16(f.value));
+      std::memcpy(number_, &v, 2);
+      *bytes = number_;
+      *length = 2;
+      return;
+    }
+    case kTypeInteger:
+    case kTypeFloat: {
+      uint32_t v = Get32(f.value);
+      std::memcpy(number_, &v, 4);
+      *bytes = number_;
+      *length = 4;
+      return;
+    }
+    case kTypeDouble: {
+      uint64_t v = uint64_t(Get32(f.value)) << 32 | Get32(f.value + 4);
+      std::memcpy(number_, &v, 8);
+      *bytes = number_;
+      *length = 8;
+      return;
+    }
+    case kTypeDate:
+    case kTypeTime: {
+      for (int i = 0; i < 3; ++i) {
+        uint16_t v = Get16(f.value + 2 * i);
+        std::memcpy(number_ + 2 * i, &v, 2);
+      }
+      *bytes = number_;
+      *length = 6;
+      return;
+    }
+    case kTypeLongText:
+    case kTypeLongBinary:
+      if (!ReadBlob(db_->File(), db_->BlobTree(), Get32(f.value), &blob_)) {
+        blob_.clear();
+        db_->File()->ClearFault();
+      }
+      *bytes = blob_.data();
+      *length = static_cast<int32_t>(blob_.size());
+      return;
+    default:  // text, the boolean byte
+      *bytes = f.value;
+      *length = f.size;
+      return;
+  }
+}
+
+bool DbCursor::DeleteRow() {
+  db_->ClearError();
+  if (kind_ != CursorKind::kTable || !onRow_) return false;
+  std::vector<uint8_t> old(handle_.CurrentPayload(), handle_.CurrentPayload() + handle_.CurrentPayloadLength());
+  if (!handle_.KillCurrent()) {
+    db_->NoteFault();
+    return false;
+  }
+  db_->FreeBlobs(old.data(), static_cast<int32_t>(old.size()));
+  return true;
+}
+
+bool DbCursor::UpdateRow(const std::vector<ChangeSpec>& changes) {
+  db_->ClearError();
+  if (kind_ != CursorKind::kTable || !onRow_ || !handle_.CurrentIsLive()) return false;
+  std::vector<uint8_t> old(handle_.CurrentPayload(), handle_.CurrentPayload() + handle_.CurrentPayloadLength());
+  std::vector<uint8_t> record(4), stored, written, replaced;
+  auto abandon = [&]() {
+    db_->FreeBlobs(written.data(), static_cast<int32_t>(written.size()));
+    return false;
+  };
+  written.resize(4);
+  replaced.resize(4);
+  for (const ColumnSchema& c : table_->columns) {
+    const ChangeSpec* change = nullptr;
+    for (const ChangeSpec& ch : changes)
+      if (ch.column >= 0 && ch.column < ColumnCount() && columns_[size_t(ch.column)].id == c.id) change = &ch;
+    Field f;
+    bool damaged = false;
+    bool present = FindField(old.data(), static_cast<int32_t>(old.size()), c.id, &f, &damaged);
+    if (change) {
+      // New values (and blobs) first; the old blobs go only once the row is replaced.
+      if (!db_->ConvertValue(c.type, change->text, &stored)) return abandon();
+      if (stored.empty()) continue;
+      AppendField(&record, c.id, c.type, stored.data(), static_cast<int32_t>(stored.size()));
+      if (c.type == kTypeLongText || c.type == kTypeLongBinary) {
+        AppendField(&written, c.id, c.type, stored.data(), 4);
+        if (present && (f.type == kTypeLongText || f.type == kTypeLongBinary))
+          AppendField(&replaced, c.id, f.type, f.value, 4);
+      }
+    } else if (present && f.type == c.type) {
+      if (f.type == kTypeText) AppendTextField(&record, c.id, f.type, f.value, f.size);
+      else AppendField(&record, c.id, f.type, f.value, f.size);
+    }
+  }
+  std::vector<uint8_t> oldKey, newKey;
+  if (!handle_.RecordKeyOf(old.data(), static_cast<int32_t>(old.size()), &oldKey) ||
+      !handle_.RecordKeyOf(record.data(), static_cast<int32_t>(record.size()), &newKey)) {
+    db_->SetError(kErrFileDamaged, "The database file is damaged");
+    return abandon();
+  }
+  if (record.size() + kItemHeaderSize > size_t(kItemAreaSize) ||
+      newKey.size() + kSeparatorHeaderSize > size_t(kItemAreaSize)) {
+    db_->SetError(kErrTooLong, "Insert failed: data too long");
+    return abandon();
+  }
+  if (!table_->primaryKey.empty() && newKey != oldKey) {
+    TreeHandle probe(db_->File(), handle_.Tree(), handle_.KeyColumns());
+    bool found = false;
+    if (!probe.Seek(newKey, &found)) {
+      db_->NoteFault();
+      return abandon();
+    }
+    if (found || handle_.DeferredHasKey(newKey)) {
+      db_->SetError(kErrPrimaryKey, "Insert failed: primary key violation");
+      return abandon();
+    }
+  }
+  if (!handle_.UpdateCurrent(record.data(), static_cast<int32_t>(record.size()))) {
+    if (!db_->NoteFault()) db_->SetError(kErrFileDamaged, "The database file is damaged");
+    return abandon();
+  }
+  db_->FreeBlobs(replaced.data(), static_cast<int32_t>(replaced.size()));
+  return true;
+}
+
+bool DbCursor::Finish() {
+  db_->ClearError();
+  if (!handle_.FlushDeferred()) {
+    if (!db_->NoteFault()) db_->SetError(kErrFileDamaged, "The database file is damaged");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace db
+}  // namespace vx
