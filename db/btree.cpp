@@ -161,7 +161,7 @@ bool TreeHandle::Refind() {
     return false;
   }
   bool found;
-  if (!SeekFrom(key.data(), static_cast<int32_t>(key.size()), true, &found)) return false;
+  if (!Seek(key, &found)) return false;
   std::vector<NodePos> start = stack_;
   std::vector<uint8_t> startItem = current_;
   std::vector<uint8_t> k;
@@ -261,10 +261,6 @@ bool TreeHandle::NextMatching() {
 }
 
 bool TreeHandle::Seek(const uint8_t* key, int32_t length, bool* found) {
-  return SeekFrom(key, length, false, found);
-}
-
-bool TreeHandle::SeekFrom(const uint8_t* key, int32_t length, bool anyState, bool* found) {
   *found = false;
   seekKey_.assign(key, key + length);
   uint32_t root;
@@ -306,18 +302,25 @@ bool TreeHandle::SeekFrom(const uint8_t* key, int32_t length, bool anyState, boo
       db_->SetFault(DbFault::kDamaged);
       return false;
     }
+    // Items of every state stay in key order: the place is the first item
+    // whose key is not smaller; found when a live item with the key follows.
     int32_t p = used;
-    bool equal = false;
+    bool equal = false, more = true;
     for (int32_t off = 0; off < used; off += ItemLength(items, off)) {
-      if (!anyState && items[off + 2] != kItemLive) continue;
       if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
         db_->SetFault(DbFault::kDamaged);
         return false;
       }
       int c = CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
-      if (c >= 0) {
-        p = off;
-        equal = c == 0 && items[off + 2] == kItemLive;
+      if (p == used && c >= 0) p = off;
+      if (p == used) continue;
+      if (c != 0) {
+        more = false;
+        break;
+      }
+      if (items[off + 2] == kItemLive) {
+        equal = true;
+        more = false;
         break;
       }
     }
@@ -326,7 +329,7 @@ bool TreeHandle::SeekFrom(const uint8_t* key, int32_t length, bool anyState, boo
     epoch_ = db_->Epoch();
     page.Release();
     *found = equal;
-    if (p == used) *found = LookAheadFound(seekKey_);
+    if (more) *found = LookAheadFound(seekKey_);
     return true;
   }
 }
@@ -335,17 +338,21 @@ bool TreeHandle::SeekFrom(const uint8_t* key, int32_t length, bool anyState, boo
 bool TreeHandle::LookAheadFound(const std::vector<uint8_t>& key) {
   std::vector<NodePos> stack = stack_;
   std::vector<uint8_t> item = current_;
+  bool wasFresh = fresh_;
   bool found = false;
-  while (Next()) {
-    if (!CurrentIsLive()) continue;
-    std::vector<uint8_t> k;
-    found = KeyOf(current_.data(), CurrentLength(), currentTag_, &k) && k == key;
-    break;
+  std::vector<uint8_t> k;
+  // From the place on (the current item, when there is one, is looked at first).
+  for (bool more = HasCurrent() || Next(); more; more = Next()) {
+    if (!KeyOf(current_.data(), CurrentLength(), currentTag_, &k) || k != key) break;
+    if (CurrentIsLive()) {
+      found = true;
+      break;
+    }
   }
   stack_ = stack;
   current_ = item;
   atEnd_ = false;
-  fresh_ = true;
+  fresh_ = wasFresh;
   epoch_ = db_->Epoch();
   return found;
 }

@@ -74,7 +74,6 @@ class TreeHandle {
   static constexpr int32_t kMaxDepth = 32;
 
  private:
-  bool SeekFrom(const uint8_t* key, int32_t length, bool anyState, bool* found);
   bool Sync();
   bool Refind();
   void LoadCurrent(const PageRef& page, int32_t offset);
