@@ -51,7 +51,7 @@ class DbCursor {
   TreeHandle handle_;
   std::vector<ResultColumn> columns_;
   bool onRow_ = false;
-  uint8_t number_[8];
+  alignas(8) uint8_t number_[8];  // numbers handed out in the processor's order
   std::vector<uint8_t> blob_;
 };
 
