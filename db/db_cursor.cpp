@@ -117,6 +117,36 @@ void DbCursor::ColumnValue(int32_t index, const uint8_t** bytes, uint8_t* type, 
   }
 }
 
+bool DbCursor::SeekPrimaryKey(const std::vector<std::string>& values) {
+  db_->ClearError();
+  ReleaseValue();
+  onRow_ = false;
+  if (kind_ != CursorKind::kTable || values.size() != table_->primaryKey.size() || values.empty()) return false;
+  std::vector<uint8_t> key, stored;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const ColumnSchema* column = nullptr;
+    for (const ColumnSchema& c : table_->columns)
+      if (c.id == table_->primaryKey[i]) column = &c;
+    if (!column || column->type == kTypeLongText || column->type == kTypeLongBinary) return false;
+    if (!db_->ConvertValue(column->type, values[i], &stored)) return false;
+    Field f{column->id, column->type, stored.data(), static_cast<int32_t>(stored.size())};
+    if (column->type == kTypeText) {
+      f.value += 4;
+      f.size -= 4;
+    }
+    if (!AppendKeyComponent(&key, &f)) return false;
+  }
+  bool found;
+  if (!handle_.Seek(key, &found)) {
+    db_->NoteFault();
+    return false;
+  }
+  if (!found) return false;
+  // The live row with the key is here or just after dead versions of it.
+  onRow_ = handle_.NextMatching();
+  return onRow_;
+}
+
 bool DbCursor::DeleteRow() {
   db_->ClearError();
   if (kind_ != CursorKind::kTable || !onRow_) return false;

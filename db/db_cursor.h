@@ -37,6 +37,9 @@ class DbCursor {
   // next call.
   void ColumnValue(int32_t index, const uint8_t** bytes, uint8_t* type, int32_t* length);
   void ReleaseValue();
+  // Moves to the row whose primary key has these values (as text, in key
+  // order); false (and off any row) when there is none.
+  bool SeekPrimaryKey(const std::vector<std::string>& values);
   bool DeleteRow();
   bool UpdateRow(const std::vector<ChangeSpec>& changes);
   // Runs re-inserts the cursor deferred; false (error recorded) when one failed.

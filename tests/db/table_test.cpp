@@ -49,6 +49,29 @@ TEST_F(TableTest, RowsSurviveCommitAndReopenInKeyOrder) {
   EXPECT_EQ(TableRows(db_, "people"), (std::vector<std::string>{"-1|Al|NULL", "2|Bea|1999-12-31"}));
 }
 
+TEST_F(TableTest, SeekByPrimaryKeyFindsLiveRowsOnly) {
+  std::vector<ColumnSpec> cols = {{"a", kTypeText, false}, {"b", kTypeInteger, false}, {"v", kTypeInteger, true}};
+  uint8_t pk[] = {1, 0};  // key (b, a)
+  ASSERT_TRUE(db_->CreateTable("k", cols, pk, 2));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(Insert("k", {{"a", i % 2 ? "odd" : "even"}, {"b", std::to_string(i / 2)}, {"v", std::to_string(i)}}));
+  DbCursor* c = db_->OpenTable("k");
+  ASSERT_TRUE(c->SeekPrimaryKey({"77", "odd"}));
+  EXPECT_EQ(ValueText(c, 2), "155");
+  ASSERT_TRUE(c->UpdateRow({{2, "-1"}}));  // same key: the old version dies beside the new
+  ASSERT_TRUE(c->SeekPrimaryKey({"77", "odd"}));
+  EXPECT_EQ(ValueText(c, 2), "-1");
+  ASSERT_TRUE(c->DeleteRow());
+  EXPECT_FALSE(c->SeekPrimaryKey({"77", "odd"}));
+  EXPECT_FALSE(c->SeekPrimaryKey({"77", "Odd"}));
+  EXPECT_FALSE(c->SeekPrimaryKey({"77"}));
+  ASSERT_TRUE(c->SeekPrimaryKey({"149", "even"}));
+  EXPECT_TRUE(c->NextRow());  // then on in key order
+  EXPECT_EQ(ValueText(c, 2), "299");
+  EXPECT_FALSE(c->NextRow());
+  delete c;
+}
+
 TEST_F(TableTest, InsertErrorsCarryTheirCodesAndMessages) {
   People();
   struct Case {
