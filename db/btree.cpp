@@ -372,6 +372,12 @@ bool TreeHandle::InsertRecord(const uint8_t* payload, int32_t length, uint32_t* 
   return Insert(item.data(), static_cast<int32_t>(item.size()));
 }
 
+bool TreeHandle::InsertRecordHere(const uint8_t* payload, int32_t length) {
+  std::vector<uint8_t> item = MakeItem(db_, payload, length);
+  Put32(item.data() + kItemHeaderSize, db_->NextId());
+  return Insert(item.data(), static_cast<int32_t>(item.size()));
+}
+
 bool TreeHandle::Insert(const uint8_t* item, int32_t length) {
   if (db_->ReadOnly()) {
     db_->SetFault(DbFault::kWriteFailed);
@@ -539,13 +545,16 @@ bool TreeHandle::DeferredHasKey(const std::vector<uint8_t>& key) const {
 }
 
 bool TreeHandle::FlushDeferred() {
+  if (deferred_.empty()) return true;
+  // Through a handle of its own, so that this one keeps its place.
+  TreeHandle inserter(db_, tree_, keyColumns_);
   while (!deferred_.empty()) {
     std::vector<uint8_t> item = std::move(deferred_.front());
     deferred_.erase(deferred_.begin());
     std::vector<uint8_t> key;
     bool found;
-    if (!KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !Seek(key, &found) ||
-        !Insert(item.data(), static_cast<int32_t>(item.size()))) {
+    if (!KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !inserter.Seek(key, &found) ||
+        !inserter.Insert(item.data(), static_cast<int32_t>(item.size()))) {
       deferred_.insert(deferred_.begin(), std::move(item));
       return false;
     }

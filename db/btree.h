@@ -45,6 +45,8 @@ class TreeHandle {
   bool Insert(const uint8_t* item, int32_t length);
   // A new live record: takes a fresh row id, seeks its key, inserts.
   bool InsertRecord(const uint8_t* payload, int32_t length, uint32_t* rowId = nullptr);
+  // The same, at the place of the last Seek of this record's key.
+  bool InsertRecordHere(const uint8_t* payload, int32_t length);
   bool KillCurrent();
   // Replaces the current record: the old version dies; the new one gets a
   // fresh row id and goes in at once when its key is unchanged, else when

@@ -511,8 +511,9 @@ bool EngineDatabase::InsertRecord(const char* tableName, const std::vector<Value
       key.size() + kSeparatorHeaderSize > size_t(kItemAreaSize)) {
     return fail(kErrTooLong, "Insert failed: data too long");
   }
-  if (!tree.InsertRecord(record.data(), static_cast<int32_t>(record.size())))
-    return fail(kErrFileWrite, "Unable to write the database file");
+  bool inserted = t->primaryKey.empty() ? tree.InsertRecord(record.data(), static_cast<int32_t>(record.size()))
+                                         : tree.InsertRecordHere(record.data(), static_cast<int32_t>(record.size()));
+  if (!inserted) return fail(kErrFileWrite, "Unable to write the database file");
   return true;
 }
 

@@ -100,15 +100,20 @@ bool AppendKeyComponent(std::vector<uint8_t>* key, const Field* f) {
       return true;
     case kTypeText:
     case kTypeBlobData:
-      key->push_back(1);
-      for (int32_t i = 0; i < f->size; ++i) key->push_back(kCollation[v[i]]);
-      key->push_back(0);
+    {
+      size_t at = key->size();
+      key->resize(at + 2 + size_t(f->size));
+      uint8_t* out = key->data() + at;
+      *out++ = 1;
+      for (int32_t i = 0; i < f->size; ++i) *out++ = kCollation[v[i]];
+      *out = 0;
       return true;
+    }
     case kTypeFloat:
     case kTypeDouble: {
       // A float is taken most significant byte first, a double least
       // significant first; both orders are part of the file format.
-      uint8_t b[8];
+      uint8_t b[8] = {};
       int32_t n = f->size;
       for (int32_t i = 0; i < n; ++i) b[i] = f->type == kTypeFloat ? v[i] : v[n - 1 - i];
       if (b[0] & 0x80) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -71,7 +72,7 @@ void TheirInsert(sqlite3_stmt* st, int k) {
 
 // Row keys in a shuffled order, so inserts land all over the tree.
 std::vector<int> Keys(int n) {
-  std::vector<int> keys(size_t(n));
+  std::vector<int> keys(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) keys[size_t(i)] = i;
   std::mt19937 rng(7);
   std::shuffle(keys.begin(), keys.end(), rng);

@@ -206,6 +206,65 @@ TEST_F(TableTest, RollbackDiscardsTheTransactionAndTheSchemaFollows) {
   EXPECT_EQ(TableRows(db_, "people"), (std::vector<std::string>{"1|NULL|NULL"}));
 }
 
+TEST_F(TableTest, DeferredReinsertsGoInAtCommitAndAwayAtRollback) {
+  People();
+  ASSERT_TRUE(Insert("people", {{"id", "1"}}));
+  ASSERT_TRUE(Insert("people", {{"id", "2"}}));
+  ASSERT_TRUE(db_->Commit());
+  DbCursor* c = db_->OpenTable("people");
+  ASSERT_TRUE(c->NextRow());
+  ASSERT_TRUE(c->UpdateRow({{0, "5"}}));
+  ASSERT_TRUE(db_->Commit());  // the cursor is still open: its moved row goes in first
+  ASSERT_TRUE(c->NextRow());
+  ASSERT_TRUE(c->UpdateRow({{0, "6"}}));
+  db_->Rollback();  // and this move is forgotten with the rest of the transaction
+  delete c;
+  EXPECT_EQ(TableRows(db_, "people"), (std::vector<std::string>{"2|NULL|NULL", "5|NULL|NULL"}));
+}
+
+TEST_F(TableTest, ADamagedFileGivesAnErrorOnTheCallThatMeetsIt) {
+  People();
+  for (int k = 0; k < 400; ++k) ASSERT_TRUE(Insert("people", {{"id", std::to_string(k)}, {"name", std::string(50, 'n')}}));
+  ASSERT_TRUE(db_->Close());
+  delete db_;
+  db_ = nullptr;
+  std::vector<uint8_t> good = fs_.files["t.db"];
+  size_t pages = (good.size() - 64) / 8192;
+  struct Damage {
+    const char* what;
+    int offset;  // within the page
+    uint8_t byte;
+  } damages[] = {
+      {"used bytes beyond the item area", 16, 0xFF},
+      {"an item length of zero", 18, 0x00},
+      {"an unknown page tag", 0, 0x12},
+      {"a child page beyond the file", 18 + 8, 0x7F},
+  };
+  for (const Damage& d : damages) {
+    for (size_t page = 4; page < pages; ++page) {
+      fs_.files["t.db"] = good;
+      uint8_t* p = fs_.files["t.db"].data() + 64 + page * 8192;
+      bool interior = Get32(p) == kInteriorNode;
+      if (d.offset == 18 + 8 && !interior) continue;  // child numbers live in interior nodes
+      if (d.offset == 18) p[19] = 0;  // the item's length word, both bytes
+      p[d.offset] = d.byte;
+      DbFault fault;
+      EngineDatabase* db = EngineDatabase::Open(fs_, "t.db", &fault);
+      if (!db) continue;  // refused at open: also an error, not a crash
+      DbCursor* c = db->OpenTable("people");
+      ASSERT_NE(c, nullptr);
+      int rows = 0;
+      while (c->NextRow()) ++rows;
+      if (rows != 400) {
+        EXPECT_EQ(db->ErrorCode(), 2008) << d.what << ", page " << page;
+      }
+      delete c;
+      EXPECT_FALSE(CheckIntegrity(db).Sound()) << d.what << ", page " << page;
+      delete db;
+    }
+  }
+}
+
 TEST_F(TableTest, BlobsRoundTripAndAreFreedWithTheirRow) {
   std::vector<ColumnSpec> cols = {{"k", kTypeInteger, false}, {"body", kTypeLongText, true}};
   uint8_t pk[] = {0};
