@@ -13,6 +13,9 @@ constexpr uint32_t kIndexKind = 1;
 // already exceed the file's size).
 constexpr int kMaxBlobDepth = 6;
 constexpr size_t kMaxBlobBytes = 0x7FFFFFFF;
+// Records one blob may consist of: enough for the largest value a file can
+// hold; a damaged chain that names records over and over stops here.
+constexpr int32_t kMaxBlobRecords = 0x7FFFFFFF / kBlobChunk + 0x7FFFFFFF / kBlobChunk / kBlobIndexPairs + 16;
 
 bool StoreRecord(TreeHandle* blobs, uint32_t kind, const uint8_t* data, int32_t n, uint32_t* id) {
   std::vector<uint8_t> payload(4);
@@ -56,8 +59,12 @@ bool RecordData(TreeHandle* blobs, uint32_t* kind, const uint8_t** data, int32_t
   return true;
 }
 
-bool ReadInto(TreeHandle* blobs, uint32_t id, int depth, std::vector<uint8_t>* out) {
-  if (depth > kMaxBlobDepth || !FindRecord(blobs, id)) return false;
+// path: the index records above this one; naming one of them again is a cycle.
+bool ReadInto(TreeHandle* blobs, uint32_t id, std::vector<uint32_t>* path, int32_t* budget, std::vector<uint8_t>* out) {
+  if (path->size() > size_t(kMaxBlobDepth) || --*budget < 0) return false;
+  for (uint32_t above : *path)
+    if (above == id) return false;
+  if (!FindRecord(blobs, id)) return false;
   uint32_t kind;
   const uint8_t* data;
   int32_t n;
@@ -69,13 +76,15 @@ bool ReadInto(TreeHandle* blobs, uint32_t id, int depth, std::vector<uint8_t>* o
   }
   if (kind != kIndexKind || n % 8 != 0) return false;
   std::vector<uint8_t> pairs(data, data + n);
+  path->push_back(id);
   for (int32_t i = 0; i < n; i += 8)
-    if (!ReadInto(blobs, Get32(pairs.data() + i), depth + 1, out)) return false;
+    if (!ReadInto(blobs, Get32(pairs.data() + i), path, budget, out)) return false;
+  path->pop_back();
   return true;
 }
 
-bool DeleteFrom(TreeHandle* blobs, uint32_t id, int depth) {
-  if (depth > kMaxBlobDepth || !FindRecord(blobs, id)) return false;
+bool DeleteFrom(TreeHandle* blobs, uint32_t id, int depth, int32_t* budget) {
+  if (depth > kMaxBlobDepth || --*budget < 0 || !FindRecord(blobs, id)) return false;
   uint32_t kind;
   const uint8_t* data;
   int32_t n;
@@ -83,7 +92,7 @@ bool DeleteFrom(TreeHandle* blobs, uint32_t id, int depth) {
   std::vector<uint8_t> pairs;
   if (kind == kIndexKind && n % 8 == 0) pairs.assign(data, data + n);
   if (!blobs->KillCurrent()) return false;
-  for (size_t i = 0; i < pairs.size(); i += 8) DeleteFrom(blobs, Get32(pairs.data() + i), depth + 1);
+  for (size_t i = 0; i < pairs.size(); i += 8) DeleteFrom(blobs, Get32(pairs.data() + i), depth + 1, budget);
   return true;
 }
 
@@ -120,12 +129,15 @@ bool WriteBlob(DatabaseFile* db, uint32_t blobTree, const uint8_t* bytes, int32_
 bool ReadBlob(DatabaseFile* db, uint32_t blobTree, uint32_t id, std::vector<uint8_t>* out) {
   out->clear();
   TreeHandle blobs(db, blobTree);
-  return ReadInto(&blobs, id, 0, out);
+  int32_t budget = kMaxBlobRecords;
+  std::vector<uint32_t> path;
+  return ReadInto(&blobs, id, &path, &budget, out);
 }
 
 bool DeleteBlob(DatabaseFile* db, uint32_t blobTree, uint32_t id) {
   TreeHandle blobs(db, blobTree);
-  return DeleteFrom(&blobs, id, 0);
+  int32_t budget = kMaxBlobRecords;
+  return DeleteFrom(&blobs, id, 0, &budget);
 }
 
 }  // namespace db

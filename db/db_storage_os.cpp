@@ -24,6 +24,16 @@ class OsStorage final : public DbStorage {
     return nullptr;
   }
   Stream* CreateMain(const char* path) override {
+    if (OsFileExists(path)) {
+      // Emptied only when no one else has it open.
+      FileStream* f = FileStream::Open(path, FileStream::kReadWrite, true);
+      if (f && !f->SetLength(0)) {
+        f->Close();
+        delete f;
+        return nullptr;
+      }
+      return f;
+    }
     FileStream* f = FileStream::Create(path);
     if (!f) return nullptr;
     f->Close();

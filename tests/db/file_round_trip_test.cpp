@@ -24,8 +24,10 @@ TEST(DbFile, RoundTripThroughARealFile) {
     ASSERT_TRUE(db->InsertRecord("t", {{"k", std::to_string(k)}, {"name", "row " + std::to_string(k)},
                                        {"note", k == 7 ? std::string(10000, 'n') : ""}}));
   ASSERT_TRUE(db->Commit());
-  // Exclusive use: a second opener is refused while the file is open.
+  // Exclusive use: a second opener is refused while the file is open, and so
+  // is creating a new database over it.
   EXPECT_EQ(EngineDatabase::Open(OsDbStorage(), path, &fault), nullptr);
+  EXPECT_EQ(EngineDatabase::Create(OsDbStorage(), path, &fault), nullptr);
   ASSERT_TRUE(db->Close());
   delete db;
   EXPECT_FALSE(OsFileExists((std::string(path) + "-journal").c_str()));

@@ -265,6 +265,35 @@ TEST_F(TableTest, ADamagedFileGivesAnErrorOnTheCallThatMeetsIt) {
   }
 }
 
+TEST_F(TableTest, ABlobIndexThatNamesItselfReadsAsMissing) {
+  std::vector<ColumnSpec> cols = {{"body", kTypeLongBinary, true}};
+  ASSERT_TRUE(db_->CreateTable("b", cols, nullptr, 0));
+  ASSERT_TRUE(Insert("b", {{"body", std::string(9000, 'z')}}));
+  // The index record is the last blob record; point its first pair at itself.
+  {
+    TreeHandle blobs(db_->File(), db_->BlobTree());
+    uint32_t index = 0;
+    while (blobs.NextMatching()) index = Get32(blobs.CurrentPayload());
+    ASSERT_NE(index, 0u);
+    DbCursor* c = db_->OpenTable("b");
+    ASSERT_TRUE(c->NextRow());
+    EXPECT_EQ(ValueText(c, 0).size(), 9000u);
+    delete c;
+    uint8_t key[4];
+    Put32(key, index);
+    bool found;
+    ASSERT_TRUE(blobs.Seek(key, 4, &found) && found);
+    PageRef page = db_->File()->GetPage(db_->File()->PageCount() - 1);
+    for (int32_t off = 0; off < page.used(); off += Get16(page.items() + off))
+      if (Get32(page.items() + off + 6) == index) Put32(page.items() + off + 20, index);
+  }
+  DbCursor* c = db_->OpenTable("b");
+  ASSERT_TRUE(c->NextRow());
+  EXPECT_EQ(ValueText(c, 0), "");  // a blob that cannot be read comes back empty
+  delete c;
+  db_->Rollback();
+}
+
 TEST_F(TableTest, BlobsRoundTripAndAreFreedWithTheirRow) {
   std::vector<ColumnSpec> cols = {{"k", kTypeInteger, false}, {"body", kTypeLongText, true}};
   uint8_t pk[] = {0};
