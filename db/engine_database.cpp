@@ -145,8 +145,13 @@ EngineDatabase* EngineDatabase::Open(DbStorage& storage, const char* path, DbFau
   DatabaseFile* f = DatabaseFile::Open(storage, path, fault);
   if (!f) return nullptr;
   EngineDatabase* db = new EngineDatabase(f);
-  if (!FindTree(f, kTablesTreeName, &db->tablesTree_) || !FindTree(f, kFieldsTreeName, &db->fieldsTree_) ||
-      !FindTree(f, kBlobTreeName, &db->blobTree_) || !db->LoadSchema()) {
+  // A file whose catalog lacks a system tree (one that never had a table)
+  // gets it now, with the first transaction.
+  auto find = [f](const char* name, uint32_t* tree) {
+    return FindTree(f, name, tree) || (f->Fault() == DbFault::kNone && CreateTree(f, name, tree));
+  };
+  if (!find(kTablesTreeName, &db->tablesTree_) || !find(kFieldsTreeName, &db->fieldsTree_) ||
+      !find(kBlobTreeName, &db->blobTree_) || !db->LoadSchema()) {
     *fault = f->Fault() == DbFault::kNone ? DbFault::kDamaged : f->Fault();
     delete db;
     return nullptr;

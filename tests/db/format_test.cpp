@@ -104,6 +104,25 @@ TEST(DbFormat, CollationIsAPermutationThatOrdersLettersTogether) {
   EXPECT_EQ(kCollation['b'], 0x59);
 }
 
+TEST(DbFormat, AFileWithAnEmptyCatalogGetsItsSystemTables) {
+  MemoryFiles fs;
+  DbFault fault;
+  DatabaseFile* f = DatabaseFile::Create(fs, "bare.db", &fault);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->Close());
+  delete f;
+  EngineDatabase* db = EngineDatabase::Open(fs, "bare.db", &fault);
+  ASSERT_NE(db, nullptr);
+  std::vector<ColumnSpec> cols = {{"a", kTypeInteger, true}};
+  EXPECT_TRUE(db->CreateTable("t", cols, nullptr, 0));
+  EXPECT_TRUE(db->Close());
+  delete db;
+  db = EngineDatabase::Open(fs, "bare.db", &fault);
+  ASSERT_NE(db, nullptr);
+  EXPECT_NE(db->FindTable("t"), nullptr);
+  delete db;
+}
+
 TEST(DbFormat, RefusesWhatIsNoDatabase) {
   MemoryFiles fs;
   DbFault fault;
