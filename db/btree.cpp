@@ -307,11 +307,22 @@ bool TreeHandle::Seek(const uint8_t* key, int32_t length, bool* found) {
     int32_t p = used;
     bool equal = false, more = true;
     for (int32_t off = 0; off < used; off += ItemLength(items, off)) {
-      if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
-        db_->SetFault(DbFault::kDamaged);
-        return false;
+      int c;
+      if (tag == kTableLeaf) {
+        bool ok;
+        c = CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
+                             keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
+        if (!ok) {
+          db_->SetFault(DbFault::kDamaged);
+          return false;
+        }
+      } else {
+        if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
+          db_->SetFault(DbFault::kDamaged);
+          return false;
+        }
+        c = CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
       }
-      int c = CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
       if (p == used && c >= 0) p = off;
       if (p == used) continue;
       if (c != 0) {

@@ -83,10 +83,13 @@ bool RecordIsWellFormed(const uint8_t* payload, int32_t length) {
   return !r.Damaged();
 }
 
-bool AppendKeyComponent(std::vector<uint8_t>* key, const Field* f) {
+namespace {
+// Writes a field's key component to out (room for 2 + its size, at least 9
+// bytes); its length, or -1 for a type code without a key form.
+int32_t WriteKeyComponent(uint8_t* out, const Field* f) {
   if (!f) {
-    key->push_back(0);
-    return true;
+    out[0] = 0;
+    return 1;
   }
   const uint8_t* v = f->value;
   switch (f->type) {
@@ -94,46 +97,49 @@ bool AppendKeyComponent(std::vector<uint8_t>* key, const Field* f) {
     case kTypeInteger:
     case kTypeLongText:
     case kTypeLongBinary:
-      key->push_back(1);
-      key->push_back(static_cast<uint8_t>(v[0] ^ 0x80));
-      key->insert(key->end(), v + 1, v + f->size);
-      return true;
+      out[0] = 1;
+      out[1] = static_cast<uint8_t>(v[0] ^ 0x80);
+      std::memcpy(out + 2, v + 1, static_cast<size_t>(f->size - 1));
+      return f->size + 1;
     case kTypeText:
     case kTypeBlobData:
-    {
-      size_t at = key->size();
-      key->resize(at + 2 + size_t(f->size));
-      uint8_t* out = key->data() + at;
-      *out++ = 1;
-      for (int32_t i = 0; i < f->size; ++i) *out++ = kCollation[v[i]];
-      *out = 0;
-      return true;
-    }
+      out[0] = 1;
+      for (int32_t i = 0; i < f->size; ++i) out[1 + i] = kCollation[v[i]];
+      out[1 + f->size] = 0;
+      return f->size + 2;
     case kTypeFloat:
     case kTypeDouble: {
       // A float is taken most significant byte first, a double least
       // significant first; both orders are part of the file format.
-      uint8_t b[8] = {};
       int32_t n = f->size;
+      uint8_t* b = out + 1;
       for (int32_t i = 0; i < n; ++i) b[i] = f->type == kTypeFloat ? v[i] : v[n - 1 - i];
       if (b[0] & 0x80) {
         for (int32_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(~b[i]);
       } else {
         b[0] ^= 0x80;
       }
-      key->push_back(1);
-      key->insert(key->end(), b, b + n);
-      return true;
+      out[0] = 1;
+      return n + 1;
     }
     case kTypeDate:
     case kTypeTime:
     case kTypeBoolean:
-      key->push_back(1);
-      key->insert(key->end(), v, v + f->size);
-      return true;
+      out[0] = 1;
+      std::memcpy(out + 1, v, static_cast<size_t>(f->size));
+      return f->size + 1;
     default:
-      return false;
+      return -1;
   }
+}
+}  // namespace
+
+bool AppendKeyComponent(std::vector<uint8_t>* key, const Field* f) {
+  size_t at = key->size();
+  key->resize(at + 2 + size_t(f ? f->size : 0) + 8);
+  int32_t n = WriteKeyComponent(key->data() + at, f);
+  key->resize(n < 0 ? at : at + size_t(n));
+  return n >= 0;
 }
 
 bool RecordKey(const uint8_t* payload, int32_t length, const uint8_t* columns, int32_t count,
@@ -180,6 +186,41 @@ void AppendTextField(std::vector<uint8_t>* record, uint8_t column, uint8_t type,
   record->insert(record->end(), n, n + 4);
   const uint8_t* v = static_cast<const uint8_t*>(text);
   if (size > 0) record->insert(record->end(), v, v + size);
+}
+
+int CompareRecordKey(const uint8_t* payload, int32_t length, const uint8_t* columns, int32_t count,
+                     const uint8_t* key, int32_t keyLength, std::vector<uint8_t>* scratch, bool* ok) {
+  *ok = length >= 4;
+  if (!*ok) return 0;
+  if (count == 0) return CompareKeys(payload, 4, key, keyLength);
+  uint8_t small[80];
+  int32_t at = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    Field f;
+    bool damaged = false;
+    bool present = FindField(payload, length, columns[i], &f, &damaged);
+    if (damaged) {
+      *ok = false;
+      return 0;
+    }
+    uint8_t* out = small;
+    if (present && f.size + 10 > int32_t(sizeof small)) {
+      scratch->resize(size_t(f.size) + 10);
+      out = scratch->data();
+    }
+    int32_t n = WriteKeyComponent(out, present ? &f : nullptr);
+    if (n < 0) {
+      *ok = false;
+      return 0;
+    }
+    int32_t rest = keyLength - at;
+    int32_t m = n < rest ? n : rest;
+    int c = m > 0 ? std::memcmp(out, key + at, static_cast<size_t>(m)) : 0;
+    if (c != 0) return c < 0 ? -1 : 1;
+    if (n > rest) return 1;  // the key ends inside this component
+    at += n;
+  }
+  return at < keyLength ? -1 : 0;
 }
 
 int CompareKeys(const uint8_t* a, int32_t alen, const uint8_t* b, int32_t blen) {

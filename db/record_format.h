@@ -68,6 +68,10 @@ void AppendField(std::vector<uint8_t>* record, uint8_t column, uint8_t type, con
 void AppendTextField(std::vector<uint8_t>* record, uint8_t column, uint8_t type, const void* text, int32_t size);
 
 int CompareKeys(const uint8_t* a, int32_t alen, const uint8_t* b, int32_t blen);
+// Compares a record's key with key bytes without building the whole key: -1,
+// 0 or 1 as CompareKeys would give. *ok false for a damaged record.
+int CompareRecordKey(const uint8_t* payload, int32_t length, const uint8_t* columns, int32_t count,
+                     const uint8_t* key, int32_t keyLength, std::vector<uint8_t>* scratch, bool* ok);
 
 }  // namespace db
 }  // namespace vx
