@@ -142,6 +142,9 @@ void Lookups(int n, EngineDatabase* db, sqlite3* s) {
 }  // namespace
 
 int main() {
+  // The files live in a folder of their own, removed at the end.
+  char dir[] = "/tmp/vx_db_bench_XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
   EngineDatabase* db;
   sqlite3* s;
   double ours, theirs;
@@ -209,5 +212,6 @@ int main() {
   delete db;
   sqlite3_close(s);
   Remove();
+  if (chdir("/") == 0) rmdir(dir);
   return 0;
 }

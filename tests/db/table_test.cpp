@@ -294,6 +294,30 @@ TEST_F(TableTest, ABlobIndexThatNamesItselfReadsAsMissing) {
   db_->Rollback();
 }
 
+TEST_F(TableTest, UpdatingALongValueFreesTheOldBlobOnlyOnceReplaced) {
+  std::vector<ColumnSpec> cols = {{"k", kTypeInteger, false}, {"memo", kTypeLongText, true}, {"d", kTypeDate, true}};
+  uint8_t pk[] = {0};
+  ASSERT_TRUE(db_->CreateTable("m", cols, pk, 1));
+  ASSERT_TRUE(Insert("m", {{"k", "1"}, {"memo", std::string(9000, 'o')}}));
+  auto liveBlobRecords = [&]() {
+    TreeHandle blobs(db_->File(), db_->BlobTree());
+    int n = 0;
+    while (blobs.NextMatching()) ++n;
+    return n;
+  };
+  EXPECT_EQ(liveBlobRecords(), 4);  // three chunks and their index
+  DbCursor* c = db_->OpenTable("m");
+  ASSERT_TRUE(c->NextRow());
+  // A failing conversion abandons the update: the old value stays, the new blob goes.
+  EXPECT_FALSE(c->UpdateRow({{1, std::string(5000, 'n')}, {2, "not a date"}}));
+  EXPECT_EQ(db_->ErrorMessage(), "Invalid date format");
+  EXPECT_EQ(liveBlobRecords(), 4);
+  ASSERT_TRUE(c->UpdateRow({{1, "short"}}));
+  delete c;
+  EXPECT_EQ(liveBlobRecords(), 1);
+  EXPECT_EQ(TableRows(db_, "m"), (std::vector<std::string>{"1|short|NULL"}));
+}
+
 TEST_F(TableTest, BlobsRoundTripAndAreFreedWithTheirRow) {
   std::vector<ColumnSpec> cols = {{"k", kTypeInteger, false}, {"body", kTypeLongText, true}};
   uint8_t pk[] = {0};
