@@ -95,14 +95,6 @@ bool TreeHandle::SetRoot(uint32_t root) {
   return false;
 }
 
-void TreeHandle::Rewind() {
-  stack_.clear();
-  current_.clear();
-  positioned_ = false;
-  atEnd_ = false;
-  fresh_ = true;
-}
-
 bool TreeHandle::KeyOf(const uint8_t* item, int32_t length, uint32_t tag, std::vector<uint8_t>* key) const {
   const uint8_t* payload = item + kItemHeaderSize;
   int32_t n = length - kItemHeaderSize;

@@ -28,7 +28,6 @@ class TreeHandle {
   DatabaseFile* Database() const { return db_; }
   uint32_t Tree() const { return tree_; }
 
-  void Rewind();
   // The next item in key order, live or dead. False at the end or on failure
   // (the database's fault then tells which).
   bool Next();
@@ -69,7 +68,6 @@ class TreeHandle {
   // Runs the deferred re-inserts (false when one failed); DropDeferred forgets them.
   bool FlushDeferred();
   void DropDeferred() { deferred_.clear(); }
-  bool HasDeferred() const { return !deferred_.empty(); }
   // Deferred records whose key equals key (for uniqueness checks).
   bool DeferredHasKey(const std::vector<uint8_t>& key) const;
 

@@ -75,12 +75,10 @@ class DatabaseFile {
   void Rollback();
 
   uint32_t NextId() { return idCounter_++; }
-  uint32_t IdCounter() const { return idCounter_; }
   uint32_t Generation() const { return generation_; }
   uint32_t PageCount() const { return pageCount_; }
   uint32_t CatalogRoot() const { return catalogRoot_; }
   void SetCatalogRoot(uint32_t n);
-  bool InTransaction() const { return inTransaction_; }
   bool ReadOnly() const { return readOnly_; }
 
   PageRef GetPage(uint32_t n);
@@ -90,7 +88,6 @@ class DatabaseFile {
   DbFault Fault() const { return fault_; }
   void SetFault(DbFault f) { fault_ = f; }
   void ClearFault() { fault_ = unusable_ ? DbFault::kUnusable : DbFault::kNone; }
-  bool Usable() const { return !unusable_; }
 
   // Structural changes move items; open tree handles re-find their item by key
   // when this has moved on since they last looked.

@@ -29,8 +29,6 @@ bool DbCursor::NextRow() {
   return onRow_;
 }
 
-uint32_t DbCursor::CurrentRowId() const { return onRow_ ? Get32(handle_.CurrentPayload()) : 0; }
-
 void DbCursor::ReleaseValue() {
   blob_.clear();
   blob_.shrink_to_fit();

@@ -31,7 +31,6 @@ class DbCursor {
   const ResultColumn& Column(int32_t i) const { return columns_[static_cast<size_t>(i)]; }
   // Steps to the next row; false at the end (or on a damaged file: error set).
   bool NextRow();
-  bool OnRow() const { return onRow_; }
   // The value of a column of the current row: type 0 for NULL. Numbers come
   // in the processor's byte order; bytes stay valid until ReleaseValue or the
   // next call.
@@ -44,8 +43,6 @@ class DbCursor {
   bool UpdateRow(const std::vector<ChangeSpec>& changes);
   // Runs re-inserts the cursor deferred; false (error recorded) when one failed.
   bool Finish();
-  CursorKind Kind() const { return kind_; }
-  uint32_t CurrentRowId() const;
 
  private:
   EngineDatabase* db_;

@@ -164,6 +164,28 @@ TEST(DbTree, ASecondCursorStaysOnItsRowWhileTheFirstInserts) {
   delete db;
 }
 
+TEST(DbTree, AScanOfALargeTableKeepsTheCacheBounded) {
+  MemoryFiles fs;
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(fs, "big.db", &fault);
+  ASSERT_NE(db, nullptr);
+  std::vector<ColumnSpec> cols = {{"pad", kTypeText, true}};
+  ASSERT_TRUE(db->CreateTable("t", cols, nullptr, 0));
+  for (int i = 0; i < 1500; ++i) ASSERT_TRUE(db->InsertRecord("t", {{"pad", std::string(5000, 'x')}}));
+  ASSERT_TRUE(db->Close());
+  delete db;
+  db = EngineDatabase::Open(fs, "big.db", &fault);
+  ASSERT_NE(db, nullptr);
+  DbCursor* c = db->OpenTable("t");
+  int rows = 0;
+  while (c->NextRow()) ++rows;
+  delete c;
+  EXPECT_EQ(rows, 1500);
+  EXPECT_GT(db->File()->PageCount(), uint32_t(DatabaseFile::kCacheLimit));
+  EXPECT_LE(db->File()->CachedPages(), DatabaseFile::kCacheLimit);
+  delete db;
+}
+
 TEST(DbTree, TablesWithoutKeyKeepInsertionOrderAndDuplicates) {
   MemoryFiles fs;
   DbFault fault;
