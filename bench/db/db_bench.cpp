@@ -126,12 +126,15 @@ void Lookups(int n, EngineDatabase* db, sqlite3* s) {
   delete c;
   sqlite3_stmt* st;
   sqlite3_prepare_v2(s, "SELECT amount FROM t WHERE id = ?", -1, &st, nullptr);
+  // One read transaction around the lookups, as our file is held for the whole run.
   double theirs = bench::Time([&] {
+    sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
     for (int k : ints) {
       sqlite3_bind_int(st, 1, k);
       if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int(st, 0);
       sqlite3_reset(st);
     }
+    sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
   }, 1);
   sqlite3_finalize(st);
   bench::Keep(sum);
