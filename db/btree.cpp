@@ -269,18 +269,26 @@ bool TreeHandle::Seek(const uint8_t* key, int32_t length, bool* found) {
     int32_t used = page.used();
     uint32_t tag = page.tag();
     if (tag == kInteriorNode) {
-      int32_t chosen = -1, stop = -1;
-      for (int32_t off = 0; off < used; off += ItemLength(items, off)) {
-        if (items[off + 2] != kItemLive) continue;
+      // Separators are in key order: the last live one whose key is smaller,
+      // else the first live one.
+      const std::vector<int32_t>& offsets = page.Offsets();
+      size_t lo = 0, hi = offsets.size();
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        int32_t off = offsets[mid];
         int32_t len = ItemLength(items, off);
-        if (CompareKeys(items + off + kSeparatorHeaderSize, len - kSeparatorHeaderSize, key, length) < 0) {
-          chosen = off;
-        } else {
-          stop = off;
+        if (CompareKeys(items + off + kSeparatorHeaderSize, len - kSeparatorHeaderSize, key, length) < 0) lo = mid + 1;
+        else hi = mid;
+      }
+      int32_t chosen = -1;
+      for (size_t i = lo; i-- > 0;) {
+        if (items[offsets[i] + 2] == kItemLive) {
+          chosen = offsets[i];
           break;
         }
       }
-      if (chosen < 0) chosen = stop;
+      for (size_t i = lo; chosen < 0 && i < offsets.size(); ++i)
+        if (items[offsets[i] + 2] == kItemLive) chosen = offsets[i];
       if (chosen < 0 || stack_.size() >= size_t(kMaxDepth)) {
         db_->SetFault(DbFault::kDamaged);
         return false;
@@ -414,6 +422,7 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
   PageRef node = db_->GetPage(path[level].page);
   if (!node) return false;
   db_->MarkChanged(node);
+  node.ItemsMoved();
   uint8_t* items = node.items();
   int32_t used = node.used();
   int32_t p = path[level].offset;

@@ -49,6 +49,16 @@ PageRef& PageRef::operator=(PageRef&& o) noexcept {
   return *this;
 }
 
+const std::vector<int32_t>& PageRef::Offsets() {
+  if (!page_->offsetsValid) {
+    page_->offsets.clear();
+    const uint8_t* it = items();
+    for (int32_t off = 0, n = used(); off < n; off += Get16(it + off)) page_->offsets.push_back(off);
+    page_->offsetsValid = true;
+  }
+  return page_->offsets;
+}
+
 void PageRef::Release() {
   if (page_) db_->Unpin(page_);
   page_ = nullptr;
@@ -480,6 +490,7 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
   p->number = n;
   p->pins = 1;
   p->changed = false;
+  p->offsetsValid = false;
   cache_[n] = p;
   Touch(p);
   return PageRef(this, p);
@@ -516,6 +527,7 @@ PageRef DatabaseFile::AllocatePage(uint32_t tag, bool ownOrigin, uint32_t origin
   p->number = n;
   p->pins = 1;
   p->changed = false;
+  p->offsetsValid = false;
   cache_[n] = p;
   Touch(p);
   PageRef ref(this, p);

@@ -32,6 +32,10 @@ struct CachedPage {
   bool changed;
   CachedPage* newer;  // most-recently-used list
   CachedPage* older;
+  // Offsets of an interior node's items, for a binary search by key; built on
+  // need and dropped whenever the node's items move.
+  std::vector<int32_t> offsets;
+  bool offsetsValid;
 };
 
 class DatabaseFile;
@@ -55,6 +59,9 @@ class PageRef {
   int32_t used() const { return Get16(page_->bytes + kPageUsed); }
   void setUsed(int32_t n) { Put16(page_->bytes + kPageUsed, static_cast<uint32_t>(n)); }
   CachedPage* page() const { return page_; }
+  // The items' offsets (see CachedPage); ItemsMoved() after changing them.
+  const std::vector<int32_t>& Offsets();
+  void ItemsMoved() { page_->offsetsValid = false; }
 
  private:
   DatabaseFile* db_ = nullptr;
