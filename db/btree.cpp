@@ -531,6 +531,10 @@ bool TreeHandle::KillCurrent() {
 
 bool TreeHandle::UpdateCurrent(const uint8_t* payload, int32_t length) {
   if (!Sync() || !CurrentIsLive()) return false;
+  if (currentTag_ != kTableLeaf) {
+    db_->SetFault(DbFault::kDamaged);
+    return false;
+  }
   std::vector<uint8_t> item = MakeItem(db_, payload, length);
   Put32(item.data() + kItemHeaderSize, db_->NextId());
   std::vector<uint8_t> oldKey, newKey;
@@ -605,6 +609,10 @@ bool FindTree(DatabaseFile* db, const char* name, uint32_t* tree) {
     const uint8_t* p = catalog.CurrentPayload();
     if (str::compareFolded(p + 12, static_cast<int32_t>(Get32(p + 8)), name, n) == 0) {
       *tree = Get32(p);
+      if (*tree == 0) {  // number 0 is the catalog itself
+        db->SetFault(DbFault::kDamaged);
+        return false;
+      }
       db->CacheRoot(*tree, Get32(p + 4));
       return true;
     }

@@ -81,7 +81,11 @@ class DatabaseFile {
   bool Commit();
   void Rollback();
 
-  uint32_t NextId() { return idCounter_++; }
+  // Numbers from 1 (0 names the catalog); a counter that wrapped starts over.
+  uint32_t NextId() {
+    if (idCounter_ == 0) idCounter_ = 1;
+    return idCounter_++;
+  }
   uint32_t Generation() const { return generation_; }
   uint32_t PageCount() const { return pageCount_; }
   uint32_t CatalogRoot() const { return catalogRoot_; }
