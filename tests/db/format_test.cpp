@@ -123,6 +123,21 @@ TEST(DbFormat, AFileWithAnEmptyCatalogGetsItsSystemTables) {
   delete db;
 }
 
+TEST(DbFormat, ACatalogEntryNamingTreeZeroIsDamage) {
+  MemoryFiles fs;
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(fs, "z.db", &fault);
+  ASSERT_NE(db, nullptr);
+  std::vector<ColumnSpec> cols = {{"n", kTypeInteger, true}};
+  ASSERT_TRUE(db->CreateTable("T", cols, nullptr, 0));
+  ASSERT_TRUE(db->Close());
+  delete db;
+  // The catalog's first item is the table's tree "4"; its tree number becomes 0.
+  Put32(fs.files["z.db"].data() + 64 + 18 + 6, 0);
+  EXPECT_EQ(EngineDatabase::Open(fs, "z.db", &fault), nullptr);
+  EXPECT_EQ(fault, DbFault::kDamaged);
+}
+
 TEST(DbFormat, RefusesWhatIsNoDatabase) {
   MemoryFiles fs;
   DbFault fault;
