@@ -1,5 +1,7 @@
 #include "db/db_cursor.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "db/blob_store.h"
@@ -143,6 +145,90 @@ bool DbCursor::SeekPrimaryKey(const std::vector<std::string>& values) {
   // The live row with the key is here or just after dead versions of it.
   onRow_ = handle_.NextMatching();
   return onRow_;
+}
+
+namespace {
+
+// A number as the language writes it: fixed with up to 7 decimals between
+// 0.00001 and 1,000,000 (trailing zeros dropped), else scientific.
+std::string NumberText(double d) {
+  if (d == 0) d = 0;  // both zeros
+  double a = std::fabs(d);
+  char buf[64];
+  bool fixed = a == 0 || (a >= 0.00001 && a <= 1000000);
+  std::snprintf(buf, sizeof buf, fixed ? "%.7f" : "%.7e", d);
+  std::string s = buf;
+  if (fixed) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+// A key value as condition text; false when it has none.
+bool ConditionValue(const Field& f, std::string* out) {
+  char buf[48];
+  switch (f.type) {
+    case kTypeSmallInt: *out = std::to_string(static_cast<int16_t>(Get16(f.value))); return true;
+    case kTypeInteger: *out = std::to_string(static_cast<int32_t>(Get32(f.value))); return true;
+    case kTypeBoolean: *out = std::to_string(int(f.value[0])); return true;
+    case kTypeFloat: {
+      uint32_t bits = Get32(f.value);
+      float v;
+      std::memcpy(&v, &bits, 4);
+      *out = NumberText(v);
+      return true;
+    }
+    case kTypeDouble: {
+      uint64_t bits = uint64_t(Get32(f.value)) << 32 | Get32(f.value + 4);
+      double v;
+      std::memcpy(&v, &bits, 8);
+      *out = NumberText(v);
+      return true;
+    }
+    case kTypeText:
+      *out = "'";
+      for (int32_t i = 0; i < f.size; ++i) {
+        char c = static_cast<char>(f.value[i]);
+        *out += c == '\'' ? std::string("''") : std::string(1, c);
+      }
+      *out += "'";
+      return true;
+    case kTypeDate:
+    case kTypeTime:
+      std::snprintf(buf, sizeof buf, f.type == kTypeDate ? "'%u-%u-%u'" : "'%u:%u:%u'", unsigned(Get16(f.value)),
+                    unsigned(Get16(f.value + 2)), unsigned(Get16(f.value + 4)));
+      *out = buf;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool DbCursor::UpdateInformation(int32_t index, std::string** tableAndColumn, std::string** condition) {
+  if (kind_ != CursorKind::kTable || !onRow_ || index < 0 || index >= ColumnCount()) return false;
+  std::string where;
+  for (uint8_t id : table_->primaryKey) {
+    const ResultColumn* column = nullptr;
+    for (const ResultColumn& c : columns_)
+      if (c.id == id) column = &c;
+    if (!column) return false;
+    Field f;
+    bool damaged = false;
+    std::string value;
+    if (!FindField(handle_.CurrentPayload(), handle_.CurrentPayloadLength(), id, &f, &damaged) ||
+        !ConditionValue(f, &value))
+      return false;
+    if (!where.empty()) where += " and ";
+    where += column->name + "=" + value;
+  }
+  updateTarget_ = table_->name + "!" + columns_[size_t(index)].name;
+  updateCondition_ = where;
+  *tableAndColumn = &updateTarget_;
+  *condition = &updateCondition_;
+  return true;
 }
 
 bool DbCursor::DeleteRow() {

@@ -39,6 +39,11 @@ class DbCursor {
   // Moves to the row whose primary key has these values (as text, in key
   // order); false (and off any row) when there is none.
   bool SeekPrimaryKey(const std::vector<std::string>& values);
+  // For building an UPDATE of the current row: "table!column" and a condition
+  // that selects the row by its primary key ("id=3 and name='O''Brien'").
+  // False for an index outside the columns, a key column the cursor lacks or
+  // a key value with no such text. The texts stay valid until the next call.
+  bool UpdateInformation(int32_t index, std::string** tableAndColumn, std::string** condition);
   bool DeleteRow();
   bool UpdateRow(const std::vector<ChangeSpec>& changes);
   // Runs re-inserts the cursor deferred; false (error recorded) when one failed.
@@ -53,6 +58,8 @@ class DbCursor {
   bool onRow_ = false;
   alignas(8) uint8_t number_[8];  // numbers handed out in the processor's order
   std::vector<uint8_t> blob_;
+  std::string updateTarget_;
+  std::string updateCondition_;
 };
 
 }  // namespace db

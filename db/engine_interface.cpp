@@ -68,6 +68,18 @@ void ReleaseValue(void* h) { Cursor(h)->ReleaseValue(); }
 bool NextRow(void* h) { return Cursor(h)->NextRow(); }
 void DeleteRow(void* h) { Cursor(h)->DeleteRow(); }
 
+bool UpdateInformation(void* h, int32_t index, const char** tableAndColumn, int32_t* tableAndColumnLength,
+                       const char** condition, int32_t* conditionLength) {
+  std::string* target;
+  std::string* where;
+  if (!Cursor(h)->UpdateInformation(index, &target, &where)) return false;
+  *tableAndColumn = target->c_str();
+  *tableAndColumnLength = static_cast<int32_t>(target->size());
+  *condition = where->c_str();
+  *conditionLength = static_cast<int32_t>(where->size());
+  return true;
+}
+
 void UpdateRow(void* h, DBChange* changes) {
   std::vector<ChangeSpec> specs;
   for (DBChange* c = changes; c; c = c->next) specs.push_back(ChangeSpec{c->column, Text(c->text)});
@@ -81,7 +93,7 @@ const DBEngineDefinition kEngine = {
 
 const DBCursorDefinition kTableCursor = {
     4, 0, CloseCursor, ColumnCount, ColumnName, nullptr, ColumnValue, ReleaseValue, NextRow, DeleteRow,
-    nullptr, nullptr, UpdateRow, nullptr,
+    nullptr, UpdateInformation, UpdateRow, nullptr,
 };
 
 const DBCursorDefinition kSchemaCursor = {

@@ -106,9 +106,7 @@ namespace db {
 // The built-in engine's tables. Its engine handle is an EngineDatabase, its
 // cursor handles DbCursors. Engine words 3, 4 and 9 hand out DatabaseCursor
 // objects and arrive with the database classes; until then they are null and
-// the same cursors are reached through EngineDatabase. Cursor word 11 (the
-// update information) needs the number text of the numbers layer and is
-// likewise still null.
+// the same cursors are reached through EngineDatabase.
 const DBEngineDefinition* BuiltInEngineDefinition();
 const DBCursorDefinition* BuiltInTableCursorDefinition();
 const DBCursorDefinition* BuiltInSchemaCursorDefinition();

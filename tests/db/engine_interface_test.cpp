@@ -62,6 +62,37 @@ TEST(DbEngineInterface, TablesAndRowsThroughTheEntries) {
   e->closeDatabase(db);
 }
 
+TEST(DbEngineInterface, UpdateInformationNamesTheRowByItsKey) {
+  MemoryFiles fs;
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(fs, "u.db", &fault);
+  ASSERT_NE(db, nullptr);
+  std::vector<ColumnSpec> cols = {{"name", kTypeText, false}, {"x", kTypeDouble, false}, {"d", kTypeDate, false},
+                                  {"note", kTypeText, true}};
+  uint8_t pk[] = {0, 1, 2};
+  ASSERT_TRUE(db->CreateTable("T", cols, pk, 3));
+  ASSERT_TRUE(db->InsertRecord("T", {{"name", "O'Brien"}, {"x", "3.14159265"}, {"d", "1999-12-31"}, {"note", "n"}}));
+  const DBCursorDefinition* c = BuiltInTableCursorDefinition();
+  DbCursor* cursor = db->OpenTable("T");
+  ASSERT_TRUE(c->nextRow(cursor));
+  const char *target, *where;
+  int32_t targetLength, whereLength;
+  ASSERT_TRUE(c->updateInformation(cursor, 3, &target, &targetLength, &where, &whereLength));
+  EXPECT_EQ(std::string(target, size_t(targetLength)), "T!note");
+  EXPECT_EQ(std::string(where, size_t(whereLength)), "name='O''Brien' and x=3.1415927 and d='1999-12-31'");
+  EXPECT_FALSE(c->updateInformation(cursor, 4, &target, &targetLength, &where, &whereLength));
+  c->close(cursor);
+  std::vector<ColumnSpec> plain = {{"a", kTypeInteger, true}};
+  ASSERT_TRUE(db->CreateTable("P", plain, nullptr, 0));
+  ASSERT_TRUE(db->InsertRecord("P", {{"a", "1"}}));
+  cursor = db->OpenTable("P");
+  ASSERT_TRUE(c->nextRow(cursor));
+  ASSERT_TRUE(c->updateInformation(cursor, 0, &target, &targetLength, &where, &whereLength));
+  EXPECT_EQ(whereLength, 0);  // no primary key: no condition
+  c->close(cursor);
+  delete db;
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace db
