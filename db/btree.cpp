@@ -168,8 +168,11 @@ bool TreeHandle::Refind() {
     }
   }
   if (db_->Fault() != DbFault::kNone) return false;
+  // Gone (rolled back, or purged after a commit): the handle stands before the
+  // item that follows, on no item, so nothing can kill or replace another row.
   stack_ = start;
-  current_ = startItem;
+  current_.clear();
+  seekKey_ = key;
   atEnd_ = false;
   fresh_ = true;
   epoch_ = db_->Epoch();

@@ -72,6 +72,23 @@ TEST_F(TableTest, SeekByPrimaryKeyFindsLiveRowsOnly) {
   delete c;
 }
 
+TEST_F(TableTest, ACursorWhoseRowWasRolledBackChangesNoOtherRow) {
+  People();
+  ASSERT_TRUE(Insert("people", {{"id", "1"}}));
+  ASSERT_TRUE(Insert("people", {{"id", "3"}}));
+  ASSERT_TRUE(db_->Commit());
+  ASSERT_TRUE(Insert("people", {{"id", "2"}}));
+  DbCursor* c = db_->OpenTable("people");
+  ASSERT_TRUE(c->SeekPrimaryKey({"2"}));
+  db_->Rollback();
+  EXPECT_FALSE(c->DeleteRow());
+  EXPECT_FALSE(c->UpdateRow({{1, "x"}}));
+  EXPECT_TRUE(c->NextRow());  // on with the row after
+  EXPECT_EQ(ValueText(c, 0), "3");
+  delete c;
+  EXPECT_EQ(TableRows(db_, "people"), (std::vector<std::string>{"1|NULL|NULL", "3|NULL|NULL"}));
+}
+
 TEST_F(TableTest, InsertErrorsCarryTheirCodesAndMessages) {
   People();
   struct Case {
