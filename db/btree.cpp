@@ -193,8 +193,16 @@ bool TreeHandle::Next() {
   }
   for (;;) {
     NodePos& pos = stack_.back();
+    uint64_t before = db_->Epoch();
     PageRef page = db_->GetPage(pos.page);
     if (!page) return false;
+    if (db_->Epoch() != before && pos.offset > 0) {
+      // The leaf came back from the file without the items an earlier commit
+      // killed: the offset no longer holds, so find the place again.
+      page.Release();
+      if (!Refind()) return false;
+      continue;
+    }
     int32_t used = page.used();
     if (!fresh_ && pos.offset < used) pos.offset += ItemLength(page.items(), pos.offset);
     fresh_ = false;
@@ -519,8 +527,15 @@ bool TreeHandle::KillCurrent() {
     db_->SetFault(DbFault::kWriteFailed);
     return false;
   }
+  uint64_t before = db_->Epoch();
   PageRef page = db_->GetPage(stack_.back().page);
   if (!page) return false;
+  if (db_->Epoch() != before) {  // reloaded and purged: find the item again
+    page.Release();
+    if (!Refind() || !CurrentIsLive()) return false;
+    page = db_->GetPage(stack_.back().page);
+    if (!page) return false;
+  }
   db_->MarkChanged(page);
   uint8_t* item = page.items() + stack_.back().offset;
   item[2] = kItemDead;

@@ -186,6 +186,48 @@ TEST(DbTree, AScanOfALargeTableKeepsTheCacheBounded) {
   delete db;
 }
 
+TEST(DbTree, ACursorKeepsItsPlaceWhenItsLeafComesBackPurged) {
+  MemoryFiles fs;
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(fs, "p.db", &fault);
+  ASSERT_NE(db, nullptr);
+  std::vector<ColumnSpec> cols = {{"k", kTypeInteger, false}, {"pad", kTypeText, true}};
+  uint8_t pk[] = {0};
+  ASSERT_TRUE(db->CreateTable("t", cols, pk, 1));
+  // Three rows to a leaf, more leaves than the cache keeps.
+  const int rows = 3 * (DatabaseFile::kCacheLimit + 200);
+  for (int k = 0; k < rows; ++k) ASSERT_TRUE(db->InsertRecord("t", {{"k", std::to_string(k)}, {"pad", std::string(2500, 'p')}}));
+  ASSERT_TRUE(db->Close());
+  delete db;
+  db = EngineDatabase::Open(fs, "p.db", &fault);
+  ASSERT_NE(db, nullptr);
+  {
+    DbCursor* writer = db->OpenTable("t");
+    ASSERT_TRUE(writer->SeekPrimaryKey({"30"}));  // the row before the reader's, same leaf
+    ASSERT_TRUE(writer->DeleteRow());
+    delete writer;
+  }
+  ASSERT_TRUE(db->Commit());
+  // The reader stands behind the dead row, which stays in the cached leaf.
+  DbCursor* reader = db->OpenTable("t");
+  ASSERT_TRUE(reader->SeekPrimaryKey({"31"}));
+  DbCursor* other = db->OpenTable("t");  // a scan that pushes the reader's leaf out of the cache
+  int n = 0;
+  while (other->NextRow()) ++n;
+  delete other;
+  EXPECT_EQ(n, rows - 1);
+  ASSERT_TRUE(reader->NextRow());
+  EXPECT_EQ(ValueText(reader, 0), "32");
+  ASSERT_TRUE(reader->DeleteRow());
+  delete reader;
+  DbCursor* check = db->OpenTable("t");
+  EXPECT_TRUE(check->SeekPrimaryKey({"31"}));
+  EXPECT_FALSE(check->SeekPrimaryKey({"32"}));
+  EXPECT_TRUE(check->SeekPrimaryKey({"33"}));
+  delete check;
+  delete db;
+}
+
 TEST(DbTree, TablesWithoutKeyKeepInsertionOrderAndDuplicates) {
   MemoryFiles fs;
   DbFault fault;
