@@ -31,5 +31,6 @@ bool OsTruncate(OsFile f, int64_t length);  // cuts or extends with zero bytes
 bool OsFlush(OsFile f);     // to the disk
 bool OsClose(OsFile f);
 bool OsDeleteFile(const char* path);
+bool OsFileExists(const char* path);  // a file (not a folder) of that path
 
 }  // namespace vx

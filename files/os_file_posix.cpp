@@ -84,4 +84,9 @@ bool OsFlush(OsFile f) { return ::fsync(static_cast<int>(f)) == 0; }
 bool OsClose(OsFile f) { return ::close(static_cast<int>(f)) == 0; }
 bool OsDeleteFile(const char* path) { return ::unlink(path) == 0; }
 
+bool OsFileExists(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace vx

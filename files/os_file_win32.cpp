@@ -84,4 +84,9 @@ bool OsFlush(OsFile f) { return FlushFileBuffers(H(f)) != 0; }
 bool OsClose(OsFile f) { return CloseHandle(H(f)) != 0; }
 bool OsDeleteFile(const char* path) { return DeleteFileA(path) != 0; }
 
+bool OsFileExists(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace vx

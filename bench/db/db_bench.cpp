@@ -1,0 +1,220 @@
+// The database against SQLite (page size 8192, rollback journal, full sync)
+// on the same rows: bulk insert in one transaction, single-row commits, point
+// lookups by primary key at three sizes, a full scan, and the file size.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "/usr/include/sqlite3.h"
+#include "bench/bench.h"
+#include "db/db_cursor.h"
+#include "db/engine_database.h"
+
+using namespace vx::db;
+
+namespace {
+
+const char* kOurs = "bench_db.vxdb";
+const char* kTheirs = "bench_db.sqlite";
+
+std::string Name(int k) { return "name-" + std::to_string(k * 7919 % 100003); }
+
+void Remove() {
+  std::remove(kOurs);
+  std::remove((std::string(kOurs) + "-journal").c_str());
+  std::remove(kTheirs);
+  std::remove((std::string(kTheirs) + "-journal").c_str());
+}
+
+long FileSize(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? long(st.st_size) : -1;
+}
+
+EngineDatabase* OurTable() {
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(OsDbStorage(), kOurs, &fault);
+  std::vector<ColumnSpec> cols = {{"id", kTypeInteger, false}, {"name", kTypeText, true}, {"amount", kTypeInteger, true}};
+  uint8_t pk[] = {0};
+  db->CreateTable("t", cols, pk, 1);
+  db->Commit();
+  return db;
+}
+
+sqlite3* TheirTable() {
+  sqlite3* s = nullptr;
+  sqlite3_open(kTheirs, &s);
+  sqlite3_exec(s, "PRAGMA page_size=8192; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  sqlite3_exec(s, "CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR, amount INTEGER)", nullptr, nullptr, nullptr);
+  return s;
+}
+
+void OurInsert(EngineDatabase* db, int k) {
+  if (!db->InsertRecord("t", {{"id", std::to_string(k)}, {"name", Name(k)}, {"amount", std::to_string(k % 1000)}})) {
+    std::fprintf(stderr, "insert failed: %s\n", db->ErrorMessage().c_str());
+    std::exit(1);
+  }
+}
+
+void TheirInsert(sqlite3_stmt* st, int k) {
+  std::string name = Name(k);
+  sqlite3_bind_int(st, 1, k);
+  sqlite3_bind_text(st, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(st, 3, k % 1000);
+  sqlite3_step(st);
+  sqlite3_reset(st);
+}
+
+// Row keys in a shuffled order, so inserts land all over the tree.
+std::vector<int> Keys(int n) {
+  std::vector<int> keys(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) keys[size_t(i)] = i;
+  std::mt19937 rng(7);
+  std::shuffle(keys.begin(), keys.end(), rng);
+  return keys;
+}
+
+void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, double* theirTime) {
+  Remove();
+  std::vector<int> keys = Keys(n);
+  EngineDatabase* db = OurTable();
+  *ourTime = bench::Time([&] {
+    for (int k : keys) OurInsert(db, k);
+    db->Commit();
+  }, 1);
+  sqlite3* s = TheirTable();
+  sqlite3_stmt* st;
+  sqlite3_prepare_v2(s, "INSERT INTO t VALUES (?, ?, ?)", -1, &st, nullptr);
+  *theirTime = bench::Time([&] {
+    sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
+    for (int k : keys) TheirInsert(st, k);
+    sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
+  }, 1);
+  sqlite3_finalize(st);
+  *ours = db;
+  *theirs = s;
+}
+
+void Lookups(int n, EngineDatabase* db, sqlite3* s) {
+  const int kProbes = 20000;
+  std::mt19937 rng(11);
+  std::vector<std::string> probes;
+  std::vector<int> ints;
+  for (int i = 0; i < kProbes; ++i) {
+    int k = int(rng() % unsigned(n));
+    ints.push_back(k);
+    probes.push_back(std::to_string(k));
+  }
+  DbCursor* c = db->OpenTable("t");
+  long sum = 0;
+  double ours = bench::Time([&] {
+    for (const std::string& p : probes) {
+      if (c->SeekPrimaryKey({p})) {
+        const uint8_t* v;
+        uint8_t type;
+        int32_t len;
+        c->ColumnValue(2, &v, &type, &len);
+        sum += v[0];
+      }
+    }
+  }, 1);
+  delete c;
+  sqlite3_stmt* st;
+  sqlite3_prepare_v2(s, "SELECT amount FROM t WHERE id = ?", -1, &st, nullptr);
+  // One read transaction around the lookups, as our file is held for the whole run.
+  double theirs = bench::Time([&] {
+    sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
+    for (int k : ints) {
+      sqlite3_bind_int(st, 1, k);
+      if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int(st, 0);
+      sqlite3_reset(st);
+    }
+    sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
+  }, 1);
+  sqlite3_finalize(st);
+  bench::Keep(sum);
+  std::string name = "db point lookup at " + std::to_string(n) + " rows (per lookup)";
+  bench::Report(name.c_str(), ours / kProbes, "sqlite", theirs / kProbes);
+}
+
+}  // namespace
+
+int main() {
+  // The files live in a folder of their own, removed at the end.
+  char dir[] = "/tmp/vx_db_bench_XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
+  EngineDatabase* db;
+  sqlite3* s;
+  double ours, theirs;
+  for (int n : {1000, 10000}) {
+    Fill(n, &db, &s, &ours, &theirs);
+    Lookups(n, db, s);
+    db->Close();
+    delete db;
+    sqlite3_close(s);
+  }
+  Fill(100000, &db, &s, &ours, &theirs);
+  bench::Report("db bulk insert of 100000 rows in one transaction", ours, "sqlite", theirs);
+  Lookups(100000, db, s);
+  {
+    long count = 0, sum = 0;
+    DbCursor* c = db->OpenTable("t");
+    ours = bench::Time([&] {
+      while (c->NextRow()) {
+        const uint8_t* v;
+        uint8_t type;
+        int32_t len;
+        c->ColumnValue(2, &v, &type, &len);
+        sum += v[0];
+        ++count;
+      }
+    }, 1);
+    delete c;
+    sqlite3_stmt* st;
+    sqlite3_prepare_v2(s, "SELECT id, name, amount FROM t", -1, &st, nullptr);
+    theirs = bench::Time([&] {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        sum += sqlite3_column_int(st, 2);
+        ++count;
+      }
+    }, 1);
+    sqlite3_finalize(st);
+    bench::Keep(sum);
+    bench::Report("db full scan of 100000 rows", ours, "sqlite", theirs);
+  }
+  db->Close();
+  delete db;
+  sqlite3_close(s);
+  long ourSize = FileSize(kOurs), theirSize = FileSize(kTheirs);
+  std::printf("bench db file size of 100000 rows: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", ourSize, theirSize,
+              ourSize > 0 ? double(theirSize) / double(ourSize) : 0.0);
+  // Single-row commits, each flushed to the disk.
+  Remove();
+  db = OurTable();
+  s = TheirTable();
+  const int kCommits = 2000;
+  ours = bench::Time([&] {
+    for (int k = 0; k < kCommits; ++k) {
+      OurInsert(db, k);
+      if (!db->Commit()) std::exit(1);
+    }
+  }, 1);
+  sqlite3_stmt* st;
+  sqlite3_prepare_v2(s, "INSERT INTO t VALUES (?, ?, ?)", -1, &st, nullptr);
+  theirs = bench::Time([&] {
+    for (int k = 0; k < kCommits; ++k) TheirInsert(st, k);  // autocommit: one transaction each
+  }, 1);
+  sqlite3_finalize(st);
+  bench::Report("db 2000 single-row insert-and-commit cycles", ours, "sqlite", theirs);
+  db->Close();
+  delete db;
+  sqlite3_close(s);
+  Remove();
+  if (chdir("/") == 0) rmdir(dir);
+  return 0;
+}

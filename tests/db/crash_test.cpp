@@ -1,0 +1,186 @@
+// Crash safety: a "machine" that stops at the k-th write (whole or torn), for
+// every k across a commit; after each crash the file must open with exactly
+// the rows of the last acknowledged commit. And writes that fail without a
+// crash (disk full, read-only file) must be reported, never taken as success.
+#include <gtest/gtest.h>
+
+#include "db_test_util.h"
+#include "memory_files.h"
+
+namespace vx {
+namespace db {
+namespace test {
+namespace {
+
+const std::vector<ColumnSpec> kColumns = {{"k", kTypeInteger, false}, {"v", kTypeText, true}, {"b", kTypeLongText, true}};
+
+// A committed table of 150 rows (two levels of tree), then an open
+// transaction that inserts, deletes, updates and grows a blob.
+EngineDatabase* Prepared(MemoryFiles& fs) {
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(fs, "c.db", &fault);
+  uint8_t pk[] = {0};
+  db->CreateTable("t", kColumns, pk, 1);
+  for (int k = 0; k < 150; ++k) db->InsertRecord("t", {{"k", std::to_string(k * 2)}, {"v", std::string(60, 'a')}});
+  db->InsertRecord("t", {{"k", "-1"}, {"b", std::string(9000, 'b')}});
+  EXPECT_TRUE(db->Commit());
+  return db;
+}
+
+void Change(EngineDatabase* db) {
+  for (int k = 0; k < 40; ++k) db->InsertRecord("t", {{"k", std::to_string(k * 5 + 1)}, {"v", std::string(80, 'n')}});
+  DbCursor* c = db->OpenTable("t");
+  int i = 0;
+  while (c->NextRow()) {
+    if (i % 3 == 0) c->DeleteRow();
+    else if (i % 3 == 1) c->UpdateRow({{1, "updated"}, {2, std::string(5000, 'u')}});
+    ++i;
+  }
+  c->Finish();
+  delete c;
+}
+
+std::vector<std::string> Reopened(MemoryFiles& fs) {
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Open(fs, "c.db", &fault);
+  if (!db) return {"<not opened>"};
+  std::vector<std::string> rows = TableRows(db, "t");
+  ExpectSound(db);
+  delete db;
+  return rows;
+}
+
+struct Expected {
+  std::vector<std::string> before, after;
+  long commitWrites;
+};
+
+Expected Measure() {
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Expected e;
+  e.before = TableRows(db, "t");
+  Change(db);
+  e.after = TableRows(db, "t");
+  long start = fs.spent;
+  EXPECT_TRUE(db->Commit());
+  e.commitWrites = fs.spent - start;
+  delete db;
+  return e;
+}
+
+class CrashTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CrashTest, EveryStopInACommitLeavesTheLastCommittedRows) {
+  bool torn = GetParam();
+  Expected e = Measure();
+  ASSERT_GT(e.commitWrites, 5);
+  std::printf("a commit of %ld writes\n", e.commitWrites);
+  for (long k = 0; k <= e.commitWrites; ++k) {
+    MemoryFiles fs;
+    EngineDatabase* db = Prepared(fs);
+    // A transaction that is rolled back first, then the one that crashes.
+    db->InsertRecord("t", {{"k", "100001"}});
+    db->Rollback();
+    Change(db);
+    fs.budget = k;
+    fs.torn = torn;
+    bool acknowledged = db->Commit();
+    delete db;  // the process dies
+    fs.Revive();
+    std::vector<std::string> rows = Reopened(fs);
+    EXPECT_TRUE(rows == (acknowledged ? e.after : e.before)) << "stop at write " << k << (acknowledged ? " (acknowledged)" : "");
+    EXPECT_EQ(fs.files.count("c.db-journal"), 0u) << k;
+    // The recovered file takes new work.
+    DbFault fault;
+    db = EngineDatabase::Open(fs, "c.db", &fault);
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(db->InsertRecord("t", {{"k", "100000"}}));
+    EXPECT_TRUE(db->Close());
+    delete db;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeAndTornWrites, CrashTest, ::testing::Values(false, true));
+
+TEST(DbWriteFailure, AFailedJournalKeepsTheTransactionForARetry) {
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Change(db);
+  std::vector<std::string> after = TableRows(db, "t");
+  fs.budget = 2;  // disk full while the journal is written
+  EXPECT_FALSE(db->Commit());
+  EXPECT_EQ(db->ErrorCode(), 2007);
+  EXPECT_EQ(db->ErrorMessage(), "Unable to write the database file");
+  fs.Revive();
+  EXPECT_EQ(TableRows(db, "t"), after);
+  EXPECT_TRUE(db->Commit());
+  delete db;
+  EXPECT_EQ(Reopened(fs), after);
+}
+
+TEST(DbWriteFailure, AFailureInPlaceMakesTheDatabaseRefuseWorkUntilReopened) {
+  Expected e = Measure();
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Change(db);
+  fs.budget = e.commitWrites - 3;  // among the page writes
+  EXPECT_FALSE(db->Commit());
+  EXPECT_EQ(db->ErrorCode(), 2007);
+  fs.Revive();
+  EXPECT_FALSE(db->InsertRecord("t", {{"k", "5555"}}));
+  EXPECT_EQ(db->ErrorCode(), 2007);
+  EXPECT_FALSE(db->Close());
+  delete db;
+  EXPECT_EQ(Reopened(fs), e.before);
+}
+
+TEST(DbWriteFailure, AReadOnlyFileReadsButRefusesChanges) {
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  std::vector<std::string> rows = TableRows(db, "t");
+  ASSERT_TRUE(db->Close());
+  delete db;
+  fs.readOnly = true;
+  DbFault fault;
+  db = EngineDatabase::Open(fs, "c.db", &fault);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(TableRows(db, "t"), rows);
+  EXPECT_FALSE(db->InsertRecord("t", {{"k", "5555"}}));
+  EXPECT_EQ(db->ErrorCode(), 2007);
+  EXPECT_TRUE(db->Close());
+  delete db;
+}
+
+TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  std::vector<std::string> rows = TableRows(db, "t");
+  ASSERT_TRUE(db->Close());
+  delete db;
+  fs.files["c.db"][15] = 1;  // a run that ended inside a transaction before writing in place
+  EXPECT_EQ(Reopened(fs), rows);
+  EXPECT_EQ(fs.files["c.db"][15], 0);
+  fs.files["c.db"][15] = 1;
+  fs.readOnly = true;  // cannot be repaired: refused
+  DbFault fault;
+  EXPECT_EQ(EngineDatabase::Open(fs, "c.db", &fault), nullptr);
+}
+
+TEST(DbRecovery, AStaleJournalAfterACompletedCommitIsIgnored) {
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Change(db);
+  std::vector<std::string> after = TableRows(db, "t");
+  // Keep a copy of the journal as the commit wrote it, as if its delete was lost.
+  ASSERT_TRUE(db->Commit());
+  delete db;
+  fs.files["c.db-journal"] = std::vector<uint8_t>(200, 7);
+  EXPECT_EQ(Reopened(fs), after);
+  EXPECT_EQ(fs.files.count("c.db-journal"), 0u);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace db
+}  // namespace vx

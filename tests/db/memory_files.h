@@ -1,0 +1,117 @@
+// A file system in memory for the database tests: every write, length change
+// and delete spends one unit of a budget; when it runs out the "machine
+// crashes": that operation fails (a torn write first puts down half its
+// bytes) and so does every later one, while the bytes stay as they were.
+#pragma once
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/db_storage.h"
+
+namespace vx {
+namespace db {
+namespace test {
+
+class MemoryFiles : public DbStorage {
+ public:
+  std::map<std::string, std::vector<uint8_t>> files;
+  long budget = -1;  // operations left before the crash; -1: no crash
+  bool torn = false;
+  bool crashed = false;
+  long spent = 0;
+  bool readOnly = false;
+
+  // True when the operation may go ahead.
+  bool Spend() {
+    if (crashed) return false;
+    ++spent;
+    if (budget < 0) return true;
+    if (budget == 0) {
+      crashed = true;
+      return false;
+    }
+    --budget;
+    return true;
+  }
+  void Revive() {
+    crashed = false;
+    budget = -1;
+  }
+
+  class File final : public Stream {
+   public:
+    File(MemoryFiles* fs, std::string name, bool writable) : fs_(fs), name_(std::move(name)), writable_(writable) {}
+    std::vector<uint8_t>& bytes() { return fs_->files[name_]; }
+    bool Read(void* buffer, int32_t count, int32_t* got) override {
+      std::vector<uint8_t>& b = bytes();
+      int32_t n = pos_ >= int32_t(b.size()) ? 0 : std::min<int32_t>(count, int32_t(b.size()) - pos_);
+      if (n > 0) std::memcpy(buffer, b.data() + pos_, size_t(n));
+      pos_ += n;
+      *got = n;
+      return true;
+    }
+    bool Write(const void* buffer, int32_t count) override {
+      if (!writable_) return false;
+      bool ok = fs_->Spend();
+      int32_t n = ok ? count : fs_->torn && fs_->crashed ? count / 2 : 0;
+      std::vector<uint8_t>& b = bytes();
+      if (size_t(pos_ + n) > b.size()) b.resize(size_t(pos_ + n));
+      if (n > 0) std::memcpy(b.data() + pos_, buffer, size_t(n));
+      pos_ += n;
+      return ok;
+    }
+    bool Close() override { return true; }
+    bool AtEnd() override { return pos_ >= int32_t(bytes().size()); }
+    bool SetPosition(int32_t p) override {
+      if (p < 0) return false;
+      pos_ = p;
+      return true;
+    }
+    int32_t GetLength() override { return int32_t(bytes().size()); }
+    bool SetLength(int32_t n) override {
+      if (!writable_ || !fs_->Spend()) return false;
+      bytes().resize(size_t(n));
+      return true;
+    }
+    int32_t GetPosition() override { return pos_; }
+    bool Flush() override { return !fs_->crashed; }
+
+   private:
+    MemoryFiles* fs_;
+    std::string name_;
+    bool writable_;
+    int32_t pos_ = 0;
+  };
+
+  Stream* OpenMain(const char* path, bool* ro) override {
+    *ro = readOnly;
+    if (!files.count(path)) return nullptr;
+    return new File(this, path, !readOnly);
+  }
+  Stream* CreateMain(const char* path) override {
+    if (readOnly || !Spend()) return nullptr;
+    files[path].clear();
+    return new File(this, path, true);
+  }
+  Stream* CreateJournal(const char* path) override {
+    if (readOnly || !Spend()) return nullptr;
+    files[path].clear();
+    return new File(this, path, true);
+  }
+  Stream* OpenJournal(const char* path) override {
+    if (!files.count(path)) return nullptr;
+    return new File(this, path, false);
+  }
+  bool JournalExists(const char* path) override { return files.count(path) != 0; }
+  bool DeleteJournal(const char* path) override {
+    if (!Spend()) return false;
+    files.erase(path);
+    return true;
+  }
+};
+
+}  // namespace test
+}  // namespace db
+}  // namespace vx
