@@ -487,13 +487,18 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
     return PageRef();
   }
   if (Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes)) BumpEpoch();
+  Adopt(p, n);
+  return PageRef(this, p);
+}
+
+// A page read or made for page number n joins the cache, pinned once.
+void DatabaseFile::Adopt(CachedPage* p, uint32_t n) {
   p->number = n;
   p->pins = 1;
   p->changed = false;
   p->offsetsValid = false;
   cache_[n] = p;
   Touch(p);
-  return PageRef(this, p);
 }
 
 void DatabaseFile::MarkChanged(const PageRef& page) {
@@ -524,12 +529,7 @@ PageRef DatabaseFile::AllocatePage(uint32_t tag, bool ownOrigin, uint32_t origin
   Put32(p->bytes + kPageTag, tag);
   Put32(p->bytes + kPageOrigin, ownOrigin ? n : origin);
   Put32(p->bytes + kPageNextChanged, kChainEnd);
-  p->number = n;
-  p->pins = 1;
-  p->changed = false;
-  p->offsetsValid = false;
-  cache_[n] = p;
-  Touch(p);
+  Adopt(p, n);
   PageRef ref(this, p);
   MarkChanged(ref);
   return ref;

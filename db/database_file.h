@@ -129,6 +129,7 @@ class DatabaseFile {
   bool WriteWord(int offset, uint32_t v);
   void Unpin(CachedPage* p);
   void Touch(CachedPage* p);
+  void Adopt(CachedPage* p, uint32_t n);
   void Unlink(CachedPage* p);
   void EvictClean();
   void DropCache(bool changedOnly);
