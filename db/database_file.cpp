@@ -185,7 +185,9 @@ bool DatabaseFile::Recover() {
     for (uint32_t i = 0; i < entries; ++i, e += kJournalEntry) {
       if (!WriteAt(PageOffset(Get32(e)), e + 4, kPageSize)) return FailWrite(), false;
     }
-    if (!stream_->SetLength(static_cast<int32_t>(PageOffset(oldPages))) ||
+    // The pages must be on the disk before the header that clears the flag:
+    // a disk keeps no order among the writes of one flush.
+    if (!stream_->SetLength(static_cast<int32_t>(PageOffset(oldPages))) || !stream_->Flush() ||
         !WriteAt(0, j.data() + 20, kHeaderSize) || !stream_->Flush()) {
       return FailWrite(), false;
     }

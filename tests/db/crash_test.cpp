@@ -167,6 +167,31 @@ TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {
   EXPECT_EQ(EngineDatabase::Open(fs, "c.db", &fault), nullptr);
 }
 
+TEST(DbRecovery, APowerLossInRecoveryLeavesTheLastCommittedRows) {
+  Expected e = Measure();
+  MemoryFiles cut;
+  EngineDatabase* db = Prepared(cut);
+  Change(db);
+  cut.budget = e.commitWrites - 3;  // among the page writes: the journal is needed
+  ASSERT_FALSE(db->Commit());
+  delete db;
+  cut.Revive();
+  cut.unorderedFlush = true;
+  bool recovered = false;
+  for (long k = 0; !recovered && k < 200; ++k) {
+    MemoryFiles fs = cut;
+    fs.budget = k;  // the power goes at the k-th write or flush of the recovery
+    DbFault fault;
+    EngineDatabase* r = EngineDatabase::Open(fs, "c.db", &fault);
+    recovered = !fs.crashed;
+    delete r;
+    fs.Revive();
+    fs.unorderedFlush = false;
+    EXPECT_TRUE(Reopened(fs) == e.before) << "power lost at " << k;
+  }
+  EXPECT_TRUE(recovered);
+}
+
 TEST(DbRecovery, AStaleJournalAfterACompletedCommitIsIgnored) {
   MemoryFiles fs;
   EngineDatabase* db = Prepared(fs);

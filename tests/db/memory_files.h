@@ -2,6 +2,9 @@
 // and delete spends one unit of a budget; when it runs out the "machine
 // crashes": that operation fails (a torn write first puts down half its
 // bytes) and so does every later one, while the bytes stay as they were.
+// With unorderedFlush a flush spends a unit too, and a crash at a flush is a
+// power loss: disks keep no order among the writes since the last flush, so of
+// those only the latest reached the file.
 #pragma once
 #include <cstring>
 #include <map>
@@ -22,6 +25,17 @@ class MemoryFiles : public DbStorage {
   bool crashed = false;
   long spent = 0;
   bool readOnly = false;
+  bool unorderedFlush = false;
+
+  // Per file, while unorderedFlush: its bytes at the last flush and the latest
+  // write since (a length change when lastLength >= 0).
+  struct Unflushed {
+    std::vector<uint8_t> atFlush;
+    int32_t lastPosition = 0;
+    std::vector<uint8_t> lastBytes;
+    int32_t lastLength = -1;
+  };
+  std::map<std::string, Unflushed> unflushed;
 
   // True when the operation may go ahead.
   bool Spend() {
@@ -38,6 +52,7 @@ class MemoryFiles : public DbStorage {
   void Revive() {
     crashed = false;
     budget = -1;
+    unflushed.clear();
   }
 
   class File final : public Stream {
@@ -55,6 +70,7 @@ class MemoryFiles : public DbStorage {
     bool Write(const void* buffer, int32_t count) override {
       if (!writable_) return false;
       bool ok = fs_->Spend();
+      if (ok) Note(pos_, buffer, count, -1);
       int32_t n = ok ? count : fs_->torn && fs_->crashed ? count / 2 : 0;
       std::vector<uint8_t>& b = bytes();
       if (size_t(pos_ + n) > b.size()) b.resize(size_t(pos_ + n));
@@ -72,13 +88,44 @@ class MemoryFiles : public DbStorage {
     int32_t GetLength() override { return int32_t(bytes().size()); }
     bool SetLength(int32_t n) override {
       if (!writable_ || !fs_->Spend()) return false;
+      Note(0, nullptr, 0, n);
       bytes().resize(size_t(n));
       return true;
     }
     int32_t GetPosition() override { return pos_; }
-    bool Flush() override { return !fs_->crashed; }
+    bool Flush() override {
+      if (!fs_->unorderedFlush) return !fs_->crashed;
+      auto it = fs_->unflushed.find(name_);
+      bool ok = fs_->Spend();
+      if (it == fs_->unflushed.end()) return ok;
+      if (!ok) {
+        // The power went: the file as at the last flush plus the latest write.
+        Unflushed& u = it->second;
+        std::vector<uint8_t>& b = bytes();
+        b = u.atFlush;
+        if (u.lastLength >= 0) {
+          b.resize(size_t(u.lastLength));
+        } else {
+          if (size_t(u.lastPosition) + u.lastBytes.size() > b.size()) b.resize(size_t(u.lastPosition) + u.lastBytes.size());
+          std::memcpy(b.data() + u.lastPosition, u.lastBytes.data(), u.lastBytes.size());
+        }
+      }
+      fs_->unflushed.erase(it);
+      return ok;
+    }
 
    private:
+    void Note(int32_t position, const void* buffer, int32_t count, int32_t length) {
+      if (!fs_->unorderedFlush) return;
+      auto it = fs_->unflushed.find(name_);
+      if (it == fs_->unflushed.end()) it = fs_->unflushed.emplace(name_, Unflushed{bytes(), 0, {}, -1}).first;
+      Unflushed& u = it->second;
+      u.lastPosition = position;
+      u.lastLength = length;
+      const uint8_t* p = static_cast<const uint8_t*>(buffer);
+      u.lastBytes.assign(p, p + count);
+    }
+
     MemoryFiles* fs_;
     std::string name_;
     bool writable_;
