@@ -103,6 +103,41 @@ TEST_P(CrashTest, EveryStopInACommitLeavesTheLastCommittedRows) {
 
 INSTANTIATE_TEST_SUITE_P(WholeAndTornWrites, CrashTest, ::testing::Values(false, true));
 
+// A power loss keeps, of the writes since the last flush, only the latest:
+// the commit's flushes must order what has to be on the disk first.
+TEST(DbPowerLoss, EveryStepOfACommitLeavesTheLastCommittedRows) {
+  Expected e;
+  long steps;
+  {
+    MemoryFiles fs;
+    fs.unorderedFlush = true;
+    EngineDatabase* db = Prepared(fs);
+    e.before = TableRows(db, "t");
+    Change(db);
+    e.after = TableRows(db, "t");
+    long start = fs.spent;
+    ASSERT_TRUE(db->Commit());
+    steps = fs.spent - start;
+    delete db;
+  }
+  for (long k = 0; k <= steps; ++k) {
+    MemoryFiles fs;
+    fs.unorderedFlush = true;
+    EngineDatabase* db = Prepared(fs);
+    Change(db);
+    fs.budget = k;
+    bool acknowledged = db->Commit();
+    delete db;
+    fs.Revive();
+    fs.unorderedFlush = false;
+    std::vector<std::string> rows = Reopened(fs);
+    // Lost in the flush that clears the flag (the step before the journal's
+    // delete), the commit may have reached the disk or not.
+    bool undecided = !acknowledged && k == steps - 2;
+    EXPECT_TRUE(rows == (acknowledged ? e.after : e.before) || (undecided && rows == e.after)) << "power lost at " << k;
+  }
+}
+
 TEST(DbWriteFailure, AFailedJournalKeepsTheTransactionForARetry) {
   MemoryFiles fs;
   EngineDatabase* db = Prepared(fs);
@@ -167,7 +202,7 @@ TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {
   EXPECT_EQ(EngineDatabase::Open(fs, "c.db", &fault), nullptr);
 }
 
-TEST(DbRecovery, APowerLossInRecoveryLeavesTheLastCommittedRows) {
+TEST(DbPowerLoss, EveryStepOfARecoveryLeavesTheLastCommittedRows) {
   Expected e = Measure();
   MemoryFiles cut;
   EngineDatabase* db = Prepared(cut);
