@@ -163,11 +163,22 @@ bool DatabaseFile::Recover() {
   std::string journalPath = JournalPath(path_.c_str());
   std::vector<uint8_t> j;
   bool complete = false;
-  if (Stream* js = storage_.OpenJournal(journalPath.c_str())) {
+  Stream* js = storage_.OpenJournal(journalPath.c_str());
+  if (!js && storage_.JournalExists(journalPath.c_str())) {
+    // There but not readable now (another program holds it): its pages may be
+    // needed, so the file stays as it is until an open can read it.
+    fault_ = DbFault::kReadFailed;
+    return false;
+  }
+  if (js) {
     bool read = ReadAll(js, &j);
     js->Close();
     delete js;
-    if (read && j.size() >= size_t(kJournalHead + kJournalTail) && std::memcmp(j.data(), kJournalMagic, 8) == 0) {
+    if (!read) {
+      fault_ = DbFault::kReadFailed;
+      return false;
+    }
+    if (j.size() >= size_t(kJournalHead + kJournalTail) && std::memcmp(j.data(), kJournalMagic, 8) == 0) {
       uint32_t entries = Get32(j.data() + 16);
       size_t expect = size_t(kJournalHead) + size_t(entries) * kJournalEntry + kJournalTail;
       if (entries <= kMaxPages && j.size() == expect &&

@@ -227,6 +227,25 @@ TEST(DbPowerLoss, EveryStepOfARecoveryLeavesTheLastCommittedRows) {
   EXPECT_TRUE(recovered);
 }
 
+TEST(DbRecovery, AJournalThatCannotBeReadNowKeepsTheFileForALaterOpen) {
+  Expected e = Measure();
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Change(db);
+  fs.budget = e.commitWrites - 3;  // among the page writes: the journal is needed
+  ASSERT_FALSE(db->Commit());
+  delete db;
+  fs.Revive();
+  fs.journalLocked = true;
+  DbFault fault;
+  EngineDatabase* opened = EngineDatabase::Open(fs, "c.db", &fault);
+  EXPECT_EQ(opened, nullptr);
+  delete opened;
+  EXPECT_EQ(fault, DbFault::kReadFailed);
+  fs.journalLocked = false;
+  EXPECT_TRUE(Reopened(fs) == e.before);
+}
+
 TEST(DbRecovery, AStaleJournalAfterACompletedCommitIsIgnored) {
   MemoryFiles fs;
   EngineDatabase* db = Prepared(fs);

@@ -26,6 +26,7 @@ class MemoryFiles : public DbStorage {
   long spent = 0;
   bool readOnly = false;
   bool unorderedFlush = false;
+  bool journalLocked = false;  // the journal is there but another program holds it
 
   // Per file, while unorderedFlush: its bytes at the last flush and the latest
   // write since (a length change when lastLength >= 0).
@@ -148,7 +149,7 @@ class MemoryFiles : public DbStorage {
     return new File(this, path, true);
   }
   Stream* OpenJournal(const char* path) override {
-    if (!files.count(path)) return nullptr;
+    if (journalLocked || !files.count(path)) return nullptr;
     return new File(this, path, false);
   }
   bool JournalExists(const char* path) override { return files.count(path) != 0; }
