@@ -51,17 +51,23 @@ VX_RAW_STACK uint32_t LoadBigEndian(uintptr_t p, int bytes) {
   return v;
 }
 
-// Releases the string or object in a stack word and clears the word.
-VX_RAW_STACK void ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
-  if (!stack.Holds(slot, 4)) return;
+// Releases the string or object in a stack word and clears the word. Locals
+// and arguments are whole words at word boundaries of an aligned frame; a slot
+// across two words holds no reference, so the record naming it is damaged
+// (false).
+VX_RAW_STACK bool ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
+  if (slot % 4) return false;
+  if (!stack.Holds(slot, 4)) return true;
   uint32_t v = LoadWord(slot);
   StoreWord(slot, 0);
   if (isString) str::release(reinterpret_cast<RuntimeString*>(static_cast<uintptr_t>(v)));
   else ReleaseObject(reinterpret_cast<RuntimeObject*>(static_cast<uintptr_t>(v)));
+  return true;
 }
 
 // The call-site operations from p; returns the position after the end byte, or
-// 0 when the list runs out of the code section.
+// 0 when the list runs out of the code section or names a slot no reference
+// can be in.
 VX_RAW_STACK uintptr_t ApplyCallSite(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t args,
                         bool* covered) {
   while (code.Contains(p, 1)) {
@@ -72,7 +78,7 @@ VX_RAW_STACK uintptr_t ApplyCallSite(const SectionBounds& code, const Stack& sta
       case kCallReleaseString:
       case kCallReleaseObject:
         if (!code.Contains(p, 1)) return 0;
-        ReleaseSlot(stack, args + LoadByte(p++), op == kCallReleaseString);
+        if (!ReleaseSlot(stack, args + LoadByte(p++), op == kCallReleaseString)) return 0;
         break;
       case kCallNotCovered:
         *covered = false;
@@ -121,7 +127,8 @@ VX_RAW_STACK FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stac
         if (!code.Contains(p, 2)) return FrameOutcome::Corrupt;
         int16_t offset = static_cast<int16_t>(LoadBigEndian(p, 2));
         p += 2;
-        ReleaseSlot(stack, f + static_cast<uintptr_t>(static_cast<intptr_t>(offset)), op == kEndReleaseString);
+        if (!ReleaseSlot(stack, f + static_cast<uintptr_t>(static_cast<intptr_t>(offset)), op == kEndReleaseString))
+          return FrameOutcome::Corrupt;
         break;
       }
       default:
@@ -142,8 +149,9 @@ VX_RAW_STACK bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerE
     uintptr_t f = LoadWord(frame);
     uintptr_t r = LoadWord(frame + 4);
     // A frame that does not lie above its callee (or lies too far above) ends
-    // the walk; an equal one would loop for ever.
-    if (f <= frame || f - frame > kMaxFrameStep) return false;
+    // the walk; an equal one would loop for ever. Frame pointers are word
+    // aligned, so an unaligned one is corrupt.
+    if (f <= frame || f - frame > kMaxFrameStep || f % 4) return false;
     if (code.Contains(r, 3) && LoadByte(r) == kShortJump && LoadByte(r + 2) == kRecordMarker) {
       bool covered = true;
       uintptr_t ops = ApplyCallSite(code, stack, r + 3, frame + 8, &covered);
