@@ -2,7 +2,8 @@
 // the application's code, so every read is bounded: frames must lie in the
 // current thread's stack, a return address counts as application code only
 // inside the code section, the scan for a function's end stops at the end of
-// that section, and handler targets must lie in it.
+// that section, handler targets must lie in it, and a release must name a word
+// of the frame's locals or arguments.
 #include <cstdint>
 #include <cstring>
 
