@@ -2,7 +2,9 @@
 // the application's code, so every read is bounded: frames must lie in the
 // current thread's stack, a return address counts as application code only
 // inside the code section, the scan for a function's end stops at the end of
-// that section, and handler targets must lie in it.
+// that section, handler targets must lie in it, and a release must name a word
+// of the frame's locals or arguments.
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/assertion.h"
@@ -51,29 +53,48 @@ VX_RAW_STACK uint32_t LoadBigEndian(uintptr_t p, int bytes) {
   return v;
 }
 
-// Releases the string or object in a stack word and clears the word.
-VX_RAW_STACK void ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
-  if (!stack.Holds(slot, 4)) return;
+// Releases the string or object in a stack word and clears the word. Locals
+// and arguments are whole words at word boundaries of an aligned frame; a slot
+// across two words holds no reference, so the record naming it is damaged
+// (false).
+VX_RAW_STACK bool ReleaseSlot(const Stack& stack, uintptr_t slot, bool isString) {
+  if (slot % 4) return false;
+  if (!stack.Holds(slot, 4)) return true;
   uint32_t v = LoadWord(slot);
   StoreWord(slot, 0);
   if (isString) str::release(reinterpret_cast<RuntimeString*>(static_cast<uintptr_t>(v)));
   else ReleaseObject(reinterpret_cast<RuntimeObject*>(static_cast<uintptr_t>(v)));
+  return true;
 }
 
+// Where the words a record may release lie. The caller's locals and the
+// arguments of its call lie between the callee's link words (frame, frame + 4)
+// and the caller's frame pointer F; the caller's own arguments lie above its
+// link words, below its caller's frame pointer. Any other word is a frame link
+// or another frame's, and releasing it would take a return address or a frame
+// pointer for a reference.
+struct SlotRange {
+  uintptr_t begin, end;
+  bool Holds(uintptr_t slot) const { return slot >= begin && end >= 4 && slot <= end - 4; }
+};
+
 // The call-site operations from p; returns the position after the end byte, or
-// 0 when the list runs out of the code section.
+// 0 when the list runs out of the code section or names a slot no reference
+// can be in.
 VX_RAW_STACK uintptr_t ApplyCallSite(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t args,
-                        bool* covered) {
+                        uintptr_t f, bool* covered) {
   while (code.Contains(p, 1)) {
     uint8_t op = LoadByte(p++);
     switch (op) {
       case kCallEnd:
         return p;
       case kCallReleaseString:
-      case kCallReleaseObject:
+      case kCallReleaseObject: {
         if (!code.Contains(p, 1)) return 0;
-        ReleaseSlot(stack, args + LoadByte(p++), op == kCallReleaseString);
+        uintptr_t slot = args + LoadByte(p++);
+        if (!SlotRange{args, f}.Holds(slot) || !ReleaseSlot(stack, slot, op == kCallReleaseString)) return 0;
         break;
+      }
       case kCallNotCovered:
         *covered = false;
         break;
@@ -95,8 +116,14 @@ VX_RAW_STACK uintptr_t FindFunctionEnd(const SectionBounds& code, uintptr_t p) {
 
 enum class FrameOutcome { Continue, Caught, Corrupt };
 
-VX_RAW_STACK FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stack& stack, uintptr_t p, uintptr_t f,
-                              bool covered, RuntimeObject* exception, HandlerEntry* entry) {
+VX_RAW_STACK FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stack& stack, uintptr_t p,
+                                           uintptr_t frame, uintptr_t f, bool covered, RuntimeObject* exception,
+                                           HandlerEntry* entry) {
+  const SlotRange locals = {frame + 8, f};
+  // A caller frame pointer that is not above F ends the walk at the next step;
+  // until then it bounds nothing.
+  uintptr_t up = stack.Holds(f, 4) ? LoadWord(f) : 0;
+  const SlotRange arguments = {f + 8, up > f ? up : UINTPTR_MAX};
   while (code.Contains(p, 1)) {
     uint8_t op = LoadByte(p++);
     switch (op) {
@@ -121,7 +148,9 @@ VX_RAW_STACK FrameOutcome ApplyFunctionEnd(const SectionBounds& code, const Stac
         if (!code.Contains(p, 2)) return FrameOutcome::Corrupt;
         int16_t offset = static_cast<int16_t>(LoadBigEndian(p, 2));
         p += 2;
-        ReleaseSlot(stack, f + static_cast<uintptr_t>(static_cast<intptr_t>(offset)), op == kEndReleaseString);
+        uintptr_t slot = f + static_cast<uintptr_t>(static_cast<intptr_t>(offset));
+        if (!(locals.Holds(slot) || arguments.Holds(slot)) || !ReleaseSlot(stack, slot, op == kEndReleaseString))
+          return FrameOutcome::Corrupt;
         break;
       }
       default:
@@ -142,15 +171,16 @@ VX_RAW_STACK bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerE
     uintptr_t f = LoadWord(frame);
     uintptr_t r = LoadWord(frame + 4);
     // A frame that does not lie above its callee (or lies too far above) ends
-    // the walk; an equal one would loop for ever.
-    if (f <= frame || f - frame > kMaxFrameStep) return false;
+    // the walk; an equal one would loop for ever. Frame pointers are word
+    // aligned, so an unaligned one is corrupt.
+    if (f <= frame || f - frame > kMaxFrameStep || f % 4) return false;
     if (code.Contains(r, 3) && LoadByte(r) == kShortJump && LoadByte(r + 2) == kRecordMarker) {
       bool covered = true;
-      uintptr_t ops = ApplyCallSite(code, stack, r + 3, frame + 8, &covered);
+      uintptr_t ops = ApplyCallSite(code, stack, r + 3, frame + 8, f, &covered);
       if (!ops) return false;
       uintptr_t end = FindFunctionEnd(code, ops);
       if (!end) return false;
-      switch (ApplyFunctionEnd(code, stack, end, f, covered, exception, entry)) {
+      switch (ApplyFunctionEnd(code, stack, end, frame, f, covered, exception, entry)) {
         case FrameOutcome::Caught:
           return true;
         case FrameOutcome::Corrupt:

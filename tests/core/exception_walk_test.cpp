@@ -112,6 +112,16 @@ TEST_F(WalkTest, DamagedFramesAndRecordsEndUnhandled) {
       {"frame more than 4096 bytes up", kCatching, 0, 1100},
       {"return address not on a record", kCatching, 4, 16},
       {"return address at the section's last bytes", kCatching, static_cast<uint32_t>(kCatching.size() - 2), 16},
+      // Releases before a handler that would catch: a slot that is not a
+      // reference makes the whole record damaged.
+      {"release slot across two words",
+       {0xEB, 0x02, 0x2F, 0x00, 0xC9, 0xC3, 0x2F, 5, 0xFF, 0xFA, 4, 0, 0, 0, 0, 0, 5, 0, 0x90}, 0, 16},
+      {"release of the frame's own return address",
+       {0xEB, 0x02, 0x2F, 0x00, 0xC9, 0xC3, 0x2F, 6, 0x00, 0x04, 4, 0, 0, 0, 0, 0, 5, 0, 0x90}, 0, 16},
+      {"release of the callee frame's return address",
+       {0xEB, 0x02, 0x2F, 0x00, 0xC9, 0xC3, 0x2F, 6, 0xFF, 0xC4, 4, 0, 0, 0, 0, 0, 5, 0, 0x90}, 0, 16},
+      {"call-site release at the caller's frame pointer",
+       {0xEB, 0x04, 0x2F, 0x01, 0x38, 0x00, 0xC9, 0xC3, 0x2F, 4, 0, 0, 0, 0, 0, 5, 0, 0x90}, 0, 16},
   };
   for (const Case& c : cases) {
     FakeStack stack = {};
