@@ -4,14 +4,14 @@
 #include <commctrl.h>
 
 #include "app/app_instance.h"
-#include "runtime/image_loader.h"
-#include "runtime/platform.h"
+#include "runtime/loader/image_loader.h"
+#include "runtime/platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   vx::SetAppInstance(instance);
   InitCommonControls();
   // The runtime's global critical section is made by a static initialiser
-  // before WinMain runs (runtime/platform_win32.cpp).
+  // before WinMain runs (runtime/platform/platform_win32.cpp).
   vx::RunApplicationImage();
   vx::PlatformExitProcess(0);
 }

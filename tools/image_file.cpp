@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "runtime/image_format.h"
+#include "runtime/loader/image_format.h"
 
 namespace vxtools {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <strings.h>
 
-#include "runtime/image_format.h"
+#include "runtime/loader/image_format.h"
 
 namespace vxtools {
 
@@ -20,7 +20,7 @@ const char* const kRuntimeNames[] = {
 #define VX_FAMILY(title)
 #define VX_BUILT(name) #name,
 #define VX_MISSING(name) #name,
-#include "runtime/entry_points.def"
+#include "runtime/entry/entry_points.def"
 #undef VX_FAMILY
 #undef VX_BUILT
 #undef VX_MISSING

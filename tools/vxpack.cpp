@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image_format.h"
+#include "runtime/loader/image_format.h"
 #include "tools/image_file.h"
 #include "tools/pe_resource.h"
 

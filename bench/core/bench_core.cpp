@@ -10,13 +10,13 @@
 
 #include "bench/bench.h"
 #include "exception_frames.h"
-#include "runtime/class_records.h"
-#include "runtime/class_table.h"
-#include "runtime/event_loop.h"
-#include "runtime/exceptions.h"
-#include "runtime/image_bounds.h"
-#include "runtime/objects.h"
-#include "runtime/startup.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/class_table.h"
+#include "runtime/loop/event_loop.h"
+#include "runtime/exceptions/exceptions.h"
+#include "runtime/loader/image_bounds.h"
+#include "runtime/objects/objects.h"
+#include "runtime/startup/startup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "/usr/include/sqlite3.h"
 #include "bench/bench.h"
-#include "db/db_cursor.h"
-#include "db/engine_database.h"
+#include "db/tables/db_cursor.h"
+#include "db/tables/engine_database.h"
 
 using namespace vx::db;
 

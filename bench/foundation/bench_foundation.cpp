@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "files/stream_codec.h"
-#include "runtime/memory.h"
-#include "values/string.h"
+#include "files/bytestream/stream_codec.h"
+#include "runtime/memory/memory.h"
+#include "values/strings/string.h"
 
 using namespace vx;
 

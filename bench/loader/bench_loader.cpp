@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "runtime/entry_table.h"
-#include "runtime/image_format.h"
-#include "runtime/image_loader.h"
-#include "runtime/image_os.h"
-#include "runtime/memory.h"
+#include "runtime/entry/entry_table.h"
+#include "runtime/loader/image_format.h"
+#include "runtime/loader/image_loader.h"
+#include "runtime/loader/image_os.h"
+#include "runtime/memory/memory.h"
 
 namespace img = vx::image;
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "db/db_cursor.h"
-#include "db/engine_database.h"
-#include "db/integrity_check.h"
-#include "runtime/message_box_script.h"
+#include "db/tables/db_cursor.h"
+#include "db/tables/engine_database.h"
+#include "db/check/integrity_check.h"
+#include "runtime/memory/message_box_script.h"
 #include "tests/db/memory_files.h"
 
 using namespace vx::db;

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/image_format.h"
-#include "runtime/image_linker.h"
-#include "runtime/image_loader.h"
-#include "runtime/memory.h"
+#include "runtime/loader/image_format.h"
+#include "runtime/loader/image_linker.h"
+#include "runtime/loader/image_loader.h"
+#include "runtime/memory/memory.h"
 
 namespace img = vx::image;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/class_records.h"
-#include "runtime/message_box_script.h"
-#include "runtime/object_layout.h"
-#include "values/string.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/memory/message_box_script.h"
+#include "runtime/objects/object_layout.h"
+#include "values/strings/string.h"
 
 namespace coretest {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core_fixture.h"
-#include "runtime/event_loop.h"
-#include "runtime/objects.h"
-#include "runtime/startup_settings.h"
+#include "runtime/loop/event_loop.h"
+#include "runtime/objects/objects.h"
+#include "runtime/startup/startup_settings.h"
 #include "idle_task_probe.h"
 #include "settings_builder.h"
 

@@ -1,7 +1,7 @@
 #include "exception_frames.h"
 
-#include "runtime/exceptions.h"
-#include "runtime/objects.h"
+#include "runtime/exceptions/exceptions.h"
+#include "runtime/objects/objects.h"
 
 #if defined(_WIN32)
 #define SYM(name) "_" #name

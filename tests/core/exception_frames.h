@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/object_layout.h"
+#include "runtime/objects/object_layout.h"
 
 extern "C" {
 extern const unsigned char core_app_begin[];

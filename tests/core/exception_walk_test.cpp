@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "runtime/class_table.h"
-#include "runtime/exceptions.h"
-#include "runtime/image_bounds.h"
-#include "runtime/objects.h"
-#include "runtime/startup.h"
+#include "runtime/objects/class_table.h"
+#include "runtime/exceptions/exceptions.h"
+#include "runtime/loader/image_bounds.h"
+#include "runtime/objects/objects.h"
+#include "runtime/startup/startup.h"
 
 using namespace vx;
 using namespace coretest;

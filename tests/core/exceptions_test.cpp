@@ -2,12 +2,12 @@
 
 #include "core_fixture.h"
 #include "exception_frames.h"
-#include "runtime/class_table.h"
-#include "runtime/exceptions.h"
-#include "runtime/image_bounds.h"
-#include "runtime/objects.h"
-#include "runtime/startup.h"
-#include "runtime/startup_settings.h"
+#include "runtime/objects/class_table.h"
+#include "runtime/exceptions/exceptions.h"
+#include "runtime/loader/image_bounds.h"
+#include "runtime/objects/objects.h"
+#include "runtime/startup/startup.h"
+#include "runtime/startup/startup_settings.h"
 #include "settings_builder.h"
 
 using namespace vx;

@@ -1,6 +1,6 @@
 #include "idle_task_probe.h"
 
-#include "runtime/event_loop.h"
+#include "runtime/loop/event_loop.h"
 
 struct TaskProbe : vx::IdleTask {
   void Run() override {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image_bounds.h"
+#include "runtime/loader/image_bounds.h"
 
 namespace coretest {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "runtime/class_table.h"
-#include "runtime/memory.h"
-#include "runtime/name_map.h"
-#include "runtime/objects.h"
-#include "runtime/startup.h"
+#include "runtime/objects/class_table.h"
+#include "runtime/memory/memory.h"
+#include "runtime/objects/name_map.h"
+#include "runtime/objects/objects.h"
+#include "runtime/startup/startup.h"
 
 using namespace vx;
 using namespace coretest;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/stream_codec.h"
-#include "runtime/startup_settings.h"
+#include "files/bytestream/stream_codec.h"
+#include "runtime/startup/startup_settings.h"
 
 namespace coretest {
 

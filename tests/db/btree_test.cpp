@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "db/btree.h"
+#include "db/storage/btree.h"
 #include "db_test_util.h"
 #include "memory_files.h"
 

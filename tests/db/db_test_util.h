@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "db/db_cursor.h"
-#include "db/engine_database.h"
-#include "db/integrity_check.h"
+#include "db/tables/db_cursor.h"
+#include "db/tables/engine_database.h"
+#include "db/check/integrity_check.h"
 
 namespace vx {
 namespace db {

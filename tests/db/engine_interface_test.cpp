@@ -1,8 +1,8 @@
 // The built-in engine reached only through its definition tables.
 #include <gtest/gtest.h>
 
-#include "db/db_cursor.h"
-#include "db/engine_interface.h"
+#include "db/tables/db_cursor.h"
+#include "db/engine/engine_interface.h"
 #include "memory_files.h"
 
 namespace vx {

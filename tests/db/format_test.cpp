@@ -1,8 +1,8 @@
 // The file format to the byte: header, pages, items, keys and catalog entries.
 #include <gtest/gtest.h>
 
-#include "db/btree.h"
-#include "db/record_format.h"
+#include "db/storage/btree.h"
+#include "db/tables/record_format.h"
 #include "db_test_util.h"
 #include "memory_files.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "db/db_storage.h"
+#include "db/storage/db_storage.h"
 
 namespace vx {
 namespace db {

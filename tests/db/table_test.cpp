@@ -2,7 +2,7 @@
 // (once) over a real file.
 #include <gtest/gtest.h>
 
-#include "db/blob_store.h"
+#include "db/storage/blob_store.h"
 #include "db_test_util.h"
 #include "memory_files.h"
 

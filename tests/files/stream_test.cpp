@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "files/stream.h"
+#include "files/bytestream/stream.h"
 #include "tests/runtime/box_capture.h"
-#include "values/string.h"
+#include "values/strings/string.h"
 
 using namespace vx;
 

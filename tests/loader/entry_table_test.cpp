@@ -1,6 +1,6 @@
 // The entry-point table: complete, unique, case-insensitive, bound to the
 // built routines, and reporting the missing ones by name.
-#include "runtime/entry_table.h"
+#include "runtime/entry/entry_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "runtime/memory.h"
-#include "values/string.h"
+#include "runtime/memory/memory.h"
+#include "values/strings/string.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The image decoders at their limits: the locator, the import stream, chains
 // and fix-ups, and the relocation stream.
-#include "runtime/image_format.h"
+#include "runtime/loader/image_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Linking and relocating whole images in memory, with a fake operating system
 // that counts what the loader asks of it.
-#include "runtime/image_linker.h"
+#include "runtime/loader/image_linker.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/entry_table.h"
-#include "runtime/image_loader.h"
-#include "runtime/memory.h"
-#include "values/string.h"
+#include "runtime/entry/entry_table.h"
+#include "runtime/loader/image_loader.h"
+#include "runtime/memory/memory.h"
+#include "values/strings/string.h"
 
 namespace img = vx::image;
 

@@ -1,6 +1,6 @@
 // The resource pool: entries by number, appended after an image or in the
 // loose file "data3.dat".
-#include "runtime/image_pool.h"
+#include "runtime/loader/image_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/image_format.h"
+#include "runtime/loader/image_format.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/entry_table.h"
-#include "runtime/image_format.h"
+#include "runtime/entry/entry_table.h"
+#include "runtime/loader/image_format.h"
 
 namespace img = vx::image;
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "files/os_file.h"
-#include "runtime/image_format.h"
-#include "runtime/image_loader.h"
-#include "runtime/image_pool.h"
+#include "files/bytestream/os_file.h"
+#include "runtime/loader/image_format.h"
+#include "runtime/loader/image_loader.h"
+#include "runtime/loader/image_pool.h"
 #include "tools/image_file.h"
 #include "tools/pe_resource.h"
 

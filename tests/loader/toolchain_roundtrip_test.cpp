@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/entry_table.h"
-#include "runtime/image_format.h"
-#include "runtime/image_loader.h"
-#include "values/string.h"
+#include "runtime/entry/entry_table.h"
+#include "runtime/loader/image_format.h"
+#include "runtime/loader/image_loader.h"
+#include "values/strings/string.h"
 
 namespace img = vx::image;
 

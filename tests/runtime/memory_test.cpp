@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/memory.h"
+#include "runtime/memory/memory.h"
 #include "tests/runtime/box_capture.h"
 
 using namespace vx;

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "runtime/assertion.h"
-#include "runtime/message_box_script.h"
+#include "runtime/memory/assertion.h"
+#include "runtime/memory/message_box_script.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/memory.h"
+#include "runtime/memory/memory.h"
 #include "tests/runtime/box_capture.h"
-#include "values/string.h"
+#include "values/strings/string.h"
 
 using namespace vx;
 

@@ -1,0 +1,111 @@
+#include "db/engine/engine_interface.h"
+
+#include "db/tables/db_cursor.h"
+#include "db/tables/engine_database.h"
+
+namespace vx {
+namespace db {
+namespace {
+
+EngineDatabase* Db(void* h) { return static_cast<EngineDatabase*>(h); }
+DbCursor* Cursor(void* h) { return static_cast<DbCursor*>(h); }
+
+std::string Text(RuntimeString* s) { return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s))); }
+
+void CloseDatabase(void* h) {
+  Db(h)->Close();
+  delete Db(h);
+}
+
+void CreateTable(void* h, RuntimeString* table, DBColumnDefinition* columns, const uint8_t* primaryKey, int32_t keyCount) {
+  std::vector<ColumnSpec> specs;
+  for (DBColumnDefinition* c = columns; c; c = c->next)
+    specs.push_back(ColumnSpec{Text(c->name), static_cast<uint8_t>(c->type), c->nullable != 0});
+  Db(h)->CreateTable(Text(table).c_str(), specs, primaryKey, keyCount);
+}
+
+void AddRecord(void* h, RuntimeString* table, DBValue* values) {
+  std::vector<ValueSpec> specs;
+  for (DBValue* v = values; v; v = v->next) specs.push_back(ValueSpec{Text(v->column), Text(v->text)});
+  Db(h)->InsertRecord(Text(table).c_str(), specs);
+}
+
+void AddColumn(void* h, RuntimeString* table, DBColumnDefinition* column) {
+  if (!column) return;
+  Db(h)->AddColumn(Text(table).c_str(), ColumnSpec{Text(column->name), static_cast<uint8_t>(column->type), column->nullable != 0});
+}
+
+int32_t LastErrorCode(void* h) { return Db(h)->ErrorCode(); }
+
+RuntimeString* LastErrorMessage(void* h) {
+  const std::string& m = Db(h)->ErrorMessage();
+  return str::make(m.data(), static_cast<int32_t>(m.size()));
+}
+
+void Commit(void* h) { Db(h)->Commit(); }
+void Rollback(void* h) { Db(h)->Rollback(); }
+
+void CloseCursor(void* h) {
+  Cursor(h)->Finish();
+  delete Cursor(h);
+}
+
+int32_t ColumnCount(void* h) { return Cursor(h)->ColumnCount(); }
+
+RuntimeString* ColumnName(void* h, int32_t i) {
+  if (i < 0 || i >= Cursor(h)->ColumnCount()) return nullptr;
+  const std::string& n = Cursor(h)->Column(i).name;
+  return str::make(n.data(), static_cast<int32_t>(n.size()));
+}
+
+void ColumnValue(void* h, int32_t i, const void** bytes, uint8_t* type, int32_t* length) {
+  const uint8_t* p;
+  Cursor(h)->ColumnValue(i, &p, type, length);
+  *bytes = p;
+}
+
+void ReleaseValue(void* h) { Cursor(h)->ReleaseValue(); }
+bool NextRow(void* h) { return Cursor(h)->NextRow(); }
+void DeleteRow(void* h) { Cursor(h)->DeleteRow(); }
+
+bool UpdateInformation(void* h, int32_t index, const char** tableAndColumn, int32_t* tableAndColumnLength,
+                       const char** condition, int32_t* conditionLength) {
+  std::string* target;
+  std::string* where;
+  if (!Cursor(h)->UpdateInformation(index, &target, &where)) return false;
+  *tableAndColumn = target->c_str();
+  *tableAndColumnLength = static_cast<int32_t>(target->size());
+  *condition = where->c_str();
+  *conditionLength = static_cast<int32_t>(where->size());
+  return true;
+}
+
+void UpdateRow(void* h, DBChange* changes) {
+  std::vector<ChangeSpec> specs;
+  for (DBChange* c = changes; c; c = c->next) specs.push_back(ChangeSpec{c->column, Text(c->text)});
+  Cursor(h)->UpdateRow(specs);
+}
+
+const DBEngineDefinition kEngine = {
+    4, 0, CloseDatabase, nullptr, nullptr, nullptr, nullptr, CreateTable, AddRecord, nullptr,
+    nullptr, AddColumn, nullptr, LastErrorCode, LastErrorMessage, Commit, Rollback, nullptr,
+};
+
+const DBCursorDefinition kTableCursor = {
+    4, 0, CloseCursor, ColumnCount, ColumnName, nullptr, ColumnValue, ReleaseValue, NextRow, DeleteRow,
+    nullptr, UpdateInformation, UpdateRow, nullptr,
+};
+
+const DBCursorDefinition kSchemaCursor = {
+    4, 0, CloseCursor, ColumnCount, ColumnName, nullptr, ColumnValue, ReleaseValue, NextRow, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
+};
+
+}  // namespace
+
+const DBEngineDefinition* BuiltInEngineDefinition() { return &kEngine; }
+const DBCursorDefinition* BuiltInTableCursorDefinition() { return &kTableCursor; }
+const DBCursorDefinition* BuiltInSchemaCursorDefinition() { return &kSchemaCursor; }
+
+}  // namespace db
+}  // namespace vx

@@ -1,0 +1,28 @@
+// The database's file-system seam: the main file and its rollback journal. The
+// engine works only through these calls, so tests can run it over streams that
+// fail or tear at a chosen write.
+#pragma once
+#include "files/bytestream/stream.h"
+
+namespace vx {
+namespace db {
+
+class DbStorage {
+ public:
+  virtual ~DbStorage() = default;
+  // The main file for exclusive reading and writing; when that is refused, for
+  // reading only (*readOnly then true). nil when it cannot be opened at all.
+  virtual Stream* OpenMain(const char* path, bool* readOnly) = 0;
+  // Creates (or empties) the main file, opened for exclusive use.
+  virtual Stream* CreateMain(const char* path) = 0;
+  virtual Stream* CreateJournal(const char* path) = 0;
+  virtual Stream* OpenJournal(const char* path) = 0;  // nil when there is none
+  virtual bool JournalExists(const char* path) = 0;
+  virtual bool DeleteJournal(const char* path) = 0;
+};
+
+// The operating system's files.
+DbStorage& OsDbStorage();
+
+}  // namespace db
+}  // namespace vx

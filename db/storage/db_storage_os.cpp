@@ -1,0 +1,60 @@
+#include "db/storage/db_storage.h"
+
+namespace vx {
+namespace db {
+namespace {
+
+class OsStorage final : public DbStorage {
+ public:
+  Stream* OpenMain(const char* path, bool* readOnly) override {
+    *readOnly = false;
+    if (FileStream* f = FileStream::Open(path, FileStream::kReadWrite, true)) return f;
+    // Writable but refused for exclusive use: another opener has it.
+    if (FileStream* shared = FileStream::Open(path, FileStream::kReadWrite)) {
+      shared->Close();
+      delete shared;
+      return nullptr;
+    }
+    if (OsFileExists(path)) {
+      if (FileStream* f = FileStream::Open(path, FileStream::kReadOnly)) {
+        *readOnly = true;
+        return f;
+      }
+    }
+    return nullptr;
+  }
+  Stream* CreateMain(const char* path) override {
+    if (OsFileExists(path)) {
+      // Emptied only when no one else has it open.
+      FileStream* f = FileStream::Open(path, FileStream::kReadWrite, true);
+      if (f && !f->SetLength(0)) {
+        f->Close();
+        delete f;
+        return nullptr;
+      }
+      return f;
+    }
+    FileStream* f = FileStream::Create(path);
+    if (!f) return nullptr;
+    f->Close();
+    delete f;
+    return FileStream::Open(path, FileStream::kReadWrite, true);
+  }
+  Stream* CreateJournal(const char* path) override { return FileStream::Create(path); }
+  Stream* OpenJournal(const char* path) override {
+    if (!OsFileExists(path)) return nullptr;
+    return FileStream::Open(path, FileStream::kReadOnly);
+  }
+  bool JournalExists(const char* path) override { return OsFileExists(path); }
+  bool DeleteJournal(const char* path) override { return OsDeleteFile(path); }
+};
+
+}  // namespace
+
+DbStorage& OsDbStorage() {
+  static OsStorage storage;
+  return storage;
+}
+
+}  // namespace db
+}  // namespace vx

@@ -1,0 +1,10 @@
+#include "files/bytestream/stream.h"
+
+namespace vx {
+
+int32_t Stream::Remaining() {
+  int32_t len = GetLength(), pos = GetPosition();
+  return pos < len ? len - pos : 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,36 @@
+#include "runtime/memory/assertion.h"
+
+#include <cstdio>
+
+#include "runtime/platform/platform.h"
+
+namespace vx {
+
+namespace {
+MessageOwnerProvider gOwnerProvider = {nullptr, nullptr};
+
+constexpr unsigned kAssertionStyle = 273;  // OK/Cancel, stop icon, Cancel default
+constexpr unsigned kMessageStyle = 64;     // OK, information icon
+}  // namespace
+
+void ReportAssertion(int kind, const char* file, int line) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "Failed Assertion: %d\nPress OK to Continue\nPress Cancel to Quit.\n\n"
+                "Please report what caused this error\nalong with the information below.\n\n"
+                " %s : %d",
+                static_cast<int>(static_cast<int16_t>(kind)), file ? file : "", line);
+  if (PlatformMessageBox(nullptr, text, "", kAssertionStyle) == kIdCancel) {
+    PlatformExitProcess(0);
+  }
+}
+
+void SetMessageOwnerProvider(const MessageOwnerProvider& provider) { gOwnerProvider = provider; }
+
+void ShowMessage(const char* text) {
+  void* owner = gOwnerProvider.owner ? gOwnerProvider.owner() : nullptr;
+  const char* caption = gOwnerProvider.caption ? gOwnerProvider.caption() : nullptr;
+  PlatformMessageBox(owner, text ? text : "", caption ? caption : "Message", kMessageStyle);
+}
+
+}  // namespace vx

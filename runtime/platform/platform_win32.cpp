@@ -1,0 +1,61 @@
+#include <windows.h>
+
+#include <cstring>
+
+#include "runtime/memory/message_box_script.h"
+#include "runtime/platform/platform.h"
+
+namespace vx {
+
+namespace {
+CRITICAL_SECTION gGlobalLock;
+// Initialised before any other static initialiser of the runtime can allocate.
+struct GlobalLockInit {
+  GlobalLockInit() { InitializeCriticalSection(&gGlobalLock); }
+};
+GlobalLockInit gGlobalLockInit __attribute__((init_priority(101)));
+}  // namespace
+
+void GlobalLockEnter() { EnterCriticalSection(&gGlobalLock); }
+void GlobalLockLeave() { LeaveCriticalSection(&gGlobalLock); }
+
+int PlatformMessageBox(void* owner, const char* text, const char* caption, unsigned style) {
+  ScriptedAnswer answer = ScriptMessageBox(text, caption, style);
+  if (answer != ScriptedAnswer::None) return ScriptedResult(answer, style);
+  return MessageBoxA(static_cast<HWND>(owner), text, caption, style);
+}
+
+void PlatformExitProcess(unsigned code) {
+  ExitProcess(code);
+  // Should ending the process politely ever return, end it by force.
+  PlatformFatalExit("Gentle Shutdown Failed.  Attempting Forced Shutdown.");
+}
+
+void PlatformFatalExit(const char* text) {
+  FatalAppExitA(0, text);
+  TerminateProcess(GetCurrentProcess(), 0);
+  for (;;) {
+  }
+}
+
+int PlatformCompareTextLocale(const char* a, int32_t na, const char* b, int32_t nb) {
+  int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, na, b, nb);
+  if (r == CSTR_LESS_THAN) return -1;
+  if (r == CSTR_GREATER_THAN) return 1;
+  return 0;
+}
+
+void PlatformLogLine(const char* text) {
+  HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
+  DWORD written;
+  WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+  WriteFile(h, "\n", 1, &written, nullptr);
+}
+
+bool PlatformGetEnv(const char* name, char* buf, uint32_t size) {
+  DWORD n = GetEnvironmentVariableA(name, buf, size);
+  return n > 0 && n < size;
+}
+
+}  // namespace vx
