@@ -1,6 +1,8 @@
 // The benchmarks' common harness. Each figure is printed as
-//   bench <name>: ours <time>, <peer> <time>, ratio <peer time / our time>
-// so a ratio above 1 means the runtime is faster than its peer.
+//   bench <build> <name>: ours <time>, <peer> <time>, ratio <peer time / our time>
+// so a ratio above 1 means the runtime is faster than its peer. <build> is
+// "win32" for the product under Wine (the figures users get) and "host" for
+// the Linux -m32 build.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -26,11 +28,17 @@ inline void FormatTime(double s, char* out, size_t size) {
   else std::snprintf(out, size, "%.3f s", s);
 }
 
+#if VX_WIN32
+constexpr const char* kBuild = "win32";
+#else
+constexpr const char* kBuild = "host";
+#endif
+
 inline void Report(const char* name, double ours, const char* peer, double theirs) {
   char a[32], b[32];
   FormatTime(ours, a, sizeof a);
   FormatTime(theirs, b, sizeof b);
-  std::printf("bench %s: ours %s, %s %s, ratio %.2f\n", name, a, peer, b, ours > 0 ? theirs / ours : 0.0);
+  std::printf("bench %s %s: ours %s, %s %s, ratio %.2f\n", kBuild, name, a, peer, b, ours > 0 ? theirs / ours : 0.0);
   std::fflush(stdout);
 }
 

@@ -1,8 +1,13 @@
 // The runtime core against its natural peers: object creation and destruction
 // against malloc/free of the same size, a raise caught three frames up against
 // a C++ throw caught three frames up, and one idle pass of an empty event loop
-// against one zero-timeout poll of the operating system.
+// against one zero-timeout look at the operating system's queue (poll on the
+// host, PeekMessage in the product).
+#if VX_WIN32
+#include <windows.h>
+#else
 #include <poll.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +82,17 @@ int main() {
   ours = bench::Time([] {
     for (int i = 0; i < kPasses; ++i) vx::RunLoopPass();
   });
+#if VX_WIN32
+  peer = bench::Time([] {
+    MSG msg;
+    for (int i = 0; i < kPasses; ++i) bench::Keep(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  });
+  bench::Report("idle pass of an empty loop", ours, "PeekMessage", peer);
+#else
   peer = bench::Time([] {
     for (int i = 0; i < kPasses; ++i) bench::Keep(poll(nullptr, 0, 0));
   });
   bench::Report("idle pass of an empty loop", ours, "poll(0)", peer);
+#endif
   return 0;
 }

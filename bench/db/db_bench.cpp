@@ -191,7 +191,7 @@ int main() {
   delete db;
   sqlite3_close(s);
   long ourSize = FileSize(kOurs), theirSize = FileSize(kTheirs);
-  std::printf("bench db file size of 100000 rows: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", ourSize, theirSize,
+  std::printf("bench %s db file size of 100000 rows: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", bench::kBuild, ourSize, theirSize,
               ourSize > 0 ? double(theirSize) / double(ourSize) : 0.0);
   // Single-row commits, each flushed to the disk.
   Remove();
