@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/app_instance.h"
+#include "app/layers.h"
 #include "runtime/loader/image_loader.h"
 #include "runtime/platform/platform.h"
 
@@ -12,6 +13,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   InitCommonControls();
   // The runtime's global critical section is made by a static initialiser
   // before WinMain runs (runtime/platform/platform_win32.cpp).
+  vx::InstallLayers();
   vx::RunApplicationImage();
   vx::PlatformExitProcess(0);
 }
