@@ -155,40 +155,6 @@ void PatchCheckedChain(ImageLink& link, uint32_t head, uint32_t target) {
   }
 }
 
-// Binding follows each import's chain of call sites one site after the other:
-// every step waits for the load of the site before. Chains lie all over the
-// code, so those loads miss the cache. Walking the chains of the next imports
-// side by side first, reading only, lets those misses overlap; the binding
-// that follows, unchanged and in order, then finds the sites in the cache.
-// Damaged chains are left to the binding to report: the walk stops at a site
-// outside the code and after a bounded number of steps.
-constexpr int kWarmImports = 16;
-constexpr int kWarmSteps = 256;
-
-// Reads up to kWarmImports named records from `ahead` and walks their chains;
-// returns how many it read.
-uint32_t WarmNextChains(const image::CodeImage& code, image::ImportReader& ahead) {
-  uint32_t sites[kWarmImports];
-  int n = 0;
-  ImportRecord r;
-  while (n < kWarmImports && ahead.Next(&r)) {
-    if (r.kind == ImportRecord::Named) sites[n++] = r.value;
-  }
-  if (code.length < 4) return uint32_t(n);
-  uint32_t last = code.length - 4, seen = 0;
-  for (int step = 0, live = n; live > 0 && step < kWarmSteps; ++step) {
-    live = 0;
-    for (int i = 0; i < n; ++i) {
-      if (sites[i] == 0 || sites[i] > last) continue;
-      sites[i] = image::ReadU32(code.bytes + sites[i]);
-      seen ^= sites[i];
-      ++live;
-    }
-  }
-  asm volatile("" : : "r"(seen));  // the loads are the point
-  return uint32_t(n);
-}
-
 }  // namespace
 
 bool CountNamedImports(const unsigned char* stream, uint32_t length, uint32_t* count, uint32_t* nameBytes,
@@ -212,11 +178,9 @@ bool CountNamedImports(const unsigned char* stream, uint32_t length, uint32_t* c
 
 bool LinkImports(ImageLink& link, const unsigned char* stream, uint32_t length, const LibrarySeam& os,
                  LinkMessage* message) {
-  image::ImportReader reader(stream, length), ahead(stream, length);
+  image::ImportReader reader(stream, length);
   ImportRecord r;
-  uint32_t named = 0, warmed = 0;
   while (reader.Next(&r)) {
-    if (r.kind == ImportRecord::Named && named++ == warmed) warmed += WarmNextChains(link.code, ahead);
     if (r.kind == ImportRecord::Fixup) {
       SiteError e = image::ApplyFixup(link.code, r.value, link.dataBase);
       if (e == SiteError::Outside) {
