@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "graphics/graphics_object.h"
+#include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
 
 namespace vxtest {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "graphics/color.h"
+#include "graphics/color/color.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "graphics/font_names.h"
+#include "graphics/text/font_names.h"
 
 namespace {
 

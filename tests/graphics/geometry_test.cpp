@@ -1,7 +1,7 @@
 // Rectangles in 16-bit fields and the end-point rule of lines.
 #include <gtest/gtest.h>
 
-#include "graphics/shape_geometry.h"
+#include "graphics/shapes/shape_geometry.h"
 
 namespace {
 

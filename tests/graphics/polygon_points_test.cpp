@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "graphics/polygon_points.h"
+#include "graphics/shapes/polygon_points.h"
 #include "tests/graphics/int_array_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and the drawing origin, and a port whose target has gone.
 #include <gtest/gtest.h>
 
-#include "graphics/graphics_port.h"
+#include "graphics/port/graphics_port.h"
 #include "tests/graphics/canvas_fixture.h"
 
 namespace {

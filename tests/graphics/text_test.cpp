@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/font_cache.h"
+#include "graphics/text/font_cache.h"
 #include "tests/graphics/canvas_fixture.h"
 #include "values/strings/string.h"
 

@@ -3,7 +3,7 @@
 // Before windows.h, whose RegisterClass macro would rename the registry call.
 #include "runtime/objects/class_records.h"
 
-#include "graphics/graphics_object.h"
+#include "graphics/port/graphics_object.h"
 #include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"

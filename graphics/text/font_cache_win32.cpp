@@ -1,10 +1,10 @@
 // The font cache: a list of records, newest first, each with its request, its
 // reference count and the font made for it.
-#include "graphics/font_cache.h"
+#include "graphics/text/font_cache.h"
 
 #include <cstring>
 
-#include "graphics/font_names.h"
+#include "graphics/text/font_names.h"
 #include "runtime/memory/memory.h"
 #include "runtime/startup/startup_settings.h"
 #include "values/strings/string.h"

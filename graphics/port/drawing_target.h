@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "graphics/shape_geometry.h"
+#include "graphics/shapes/shape_geometry.h"
 
 namespace vx {
 

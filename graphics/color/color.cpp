@@ -1,6 +1,6 @@
 // The colour routines of the language: RGB, HSV and CMY in, channels,
 // hue/saturation/value and cyan/magenta/yellow out.
-#include "graphics/color.h"
+#include "graphics/color/color.h"
 
 #include <cmath>
 

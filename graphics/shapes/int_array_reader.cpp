@@ -1,6 +1,6 @@
 // The view of an Integer array through its descriptor: the first dimension's
 // vector, the dimension count and the upper bounds.
-#include "graphics/int_array_reader.h"
+#include "graphics/shapes/int_array_reader.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Polygon points read from a language Integer array.
-#include "graphics/polygon_points.h"
+#include "graphics/shapes/polygon_points.h"
 
-#include "graphics/int_array_reader.h"
+#include "graphics/shapes/int_array_reader.h"
 #include "runtime/memory/memory.h"
 
 namespace vx {

@@ -1,5 +1,5 @@
 // Rectangle building and normalisation, and the end-point rule of lines.
-#include "graphics/shape_geometry.h"
+#include "graphics/shapes/shape_geometry.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/shape_geometry.h"
+#include "graphics/shapes/shape_geometry.h"
 
 namespace vx {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "graphics/color.h"
-#include "graphics/drawing_target.h"
+#include "graphics/color/color.h"
+#include "graphics/port/drawing_target.h"
 
 struct RuntimeString;
 

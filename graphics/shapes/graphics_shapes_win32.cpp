@@ -1,9 +1,9 @@
 // The shape entries of Graphics: lines, rectangles, ovals, round rectangles,
 // polygons, pixels and the icons. Each pen and brush is made for its one
 // primitive and deleted right after it.
-#include "graphics/graphics_object.h"
-#include "graphics/polygon_points.h"
-#include "graphics/shape_geometry.h"
+#include "graphics/port/graphics_object.h"
+#include "graphics/shapes/polygon_points.h"
+#include "graphics/shapes/shape_geometry.h"
 
 namespace vx {
 

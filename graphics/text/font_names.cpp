@@ -1,5 +1,5 @@
 // The font name mapping and the character set of each script code.
-#include "graphics/font_names.h"
+#include "graphics/text/font_names.h"
 
 #include <cstring>
 

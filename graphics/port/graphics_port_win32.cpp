@@ -1,10 +1,10 @@
 // Graphics ports: creation and destruction, becoming the current port (the
 // device context, its clip region and the selected font), and releasing it.
-#include "graphics/graphics_port.h"
+#include "graphics/port/graphics_port.h"
 
 #include <cstring>
 
-#include "graphics/font_cache.h"
+#include "graphics/text/font_cache.h"
 #include "runtime/memory/memory.h"
 #include "values/strings/string.h"
 

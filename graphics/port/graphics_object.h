@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/graphics_port.h"
+#include "graphics/port/graphics_port.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
