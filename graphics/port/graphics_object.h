@@ -64,6 +64,7 @@ void graphicsPenHeightSetter(RuntimeObject* g, int32_t height);
 int32_t graphicsCopiesGetter(RuntimeObject* g);
 int32_t graphicsFirstPageGetter(RuntimeObject* g);
 int32_t graphicsLastPageGetter(RuntimeObject* g);
+void RuntimeGraphicsNextPage(RuntimeObject* g);
 
 void RuntimeGraphicsDrawLine(RuntimeObject* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void RuntimeGraphicsDrawRect(RuntimeObject* g, int32_t x, int32_t y, int32_t width, int32_t height);

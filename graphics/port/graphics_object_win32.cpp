@@ -145,4 +145,13 @@ int32_t graphicsLastPageGetter(RuntimeObject* g) {
   return PortOf(g) ? reinterpret_cast<vx::GraphicsObject*>(g)->lastPage : 0;
 }
 
+// Printer targets end the page; the port is made current first, so no other
+// port keeps the device context across the page break.
+void RuntimeGraphicsNextPage(RuntimeObject* g) {
+  GraphicsPort* port = PortOf(g);
+  if (port == nullptr || port->target == nullptr) return;
+  vx::BeginDrawing(port);
+  port->target->EndPage();
+}
+
 }

@@ -27,6 +27,8 @@ class IntArrayFixture {
     for (int32_t v : stored) static_cast<int32_t*>(vector_.block->data)[i++] = v;
   }
   ~IntArrayFixture() { vx::DisposeBlock(vector_.block); }
+  // A damaged vector that claims more elements than its block holds.
+  void ClaimCount(int32_t count) { vector_.count = count; }
   void* array() { return &descriptor_; }
 
  private:

@@ -63,6 +63,12 @@ TEST(PolygonPoints, StoredElementsBeyondTheBoundAreNotRead) {
   EXPECT_EQ(PointsOf(a), (Points{{1, 2}, {3, 4}}));
 }
 
+TEST(PolygonPoints, AVectorClaimingMoreThanItsBlockIsReadOnlyAsFarAsTheBlock) {
+  IntArrayFixture a(10, {0, 1, 2, 3, 4});
+  a.ClaimCount(11);
+  EXPECT_EQ(PointsOf(a), (Points{{1, 2}, {3, 4}, {0, 0}}));
+}
+
 TEST(PolygonPoints, ArraysThatAreNotIntegerListsGiveNoPoints) {
   IntArrayFixture twoDimensions(4, {0, 1, 2, 3, 4}, 2);
   IntArrayFixture doubles(4, {0, 1, 2, 3, 4}, 1, 8);

@@ -29,9 +29,13 @@ class CountingTarget : public vx::DrawingTarget {
     EXPECT_EQ(dc, dc_);
     EXPECT_EQ(token, 77u);
   }
+  void EndPage() override {
+    ++pages;
+    EXPECT_EQ(lent, returned + 1);  // the port is current when the page ends
+  }
   void Focused() override { ++focused; }
   void Unfocused() override { ++unfocused; }
-  int lent = 0, returned = 0, focused = 0, unfocused = 0;
+  int lent = 0, returned = 0, focused = 0, unfocused = 0, pages = 0;
 
  private:
   HDC dc_;
@@ -62,6 +66,19 @@ TEST(GraphicsPort, LendsOnceAndGivesBackWhenAnotherPortDraws) {
   vx::ReleaseObject(g2);
   EXPECT_EQ(t1.lent, t1.returned);
   EXPECT_EQ(t2.lent, t2.returned);
+}
+
+TEST(GraphicsPort, NextPageMakesThePortCurrentAndAsksTheTarget) {
+  OffscreenCanvas c(16, 16);
+  CountingTarget printer(c.dc(), 0, 0);
+  RuntimeObject* g = vx::NewGraphics(&printer, false);
+  RuntimeGraphicsFillRect(c.g(), 0, 0, 1, 1);  // another port holds the context
+  RuntimeGraphicsNextPage(g);
+  EXPECT_EQ(printer.pages, 1);
+  EXPECT_EQ(vx::CurrentPort(), vx::PortOf(g));
+  RuntimeGraphicsNextPage(c.g());  // a target without pages: nothing happens
+  EXPECT_EQ(c.Count(0x000000), 1);
+  vx::ReleaseObject(g);
 }
 
 TEST(GraphicsPort, DestroyingTheCurrentPortGivesTheContextBack) {
