@@ -1,12 +1,12 @@
-// A one-dimensional Integer array laid out as the array layer lays it out
-// (descriptor, vector, memory block), with a declared upper bound and only the
-// first elements stored: what the drawing routines are handed.
+// An Integer array in the shared array layout (descriptor, vector, memory
+// block) with a declared upper bound and exactly the given elements stored, as
+// lazy storage leaves it: what the drawing routines are handed.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
-#include "runtime/memory/memory.h"
+#include "values/arrays/array_layout.h"
 
 namespace vxtest {
 
@@ -32,17 +32,8 @@ class IntArrayFixture {
   void* array() { return &descriptor_; }
 
  private:
-  struct Vector {
-    vx::MemoryBlock* block;
-    int32_t count, capacity, elementSize;
-  } vector_;
-  struct Descriptor {
-    Vector* vector;
-    int32_t dimensionCount;
-    int32_t upperBounds[20];
-    int32_t accessLevel;
-    Vector* accessVector;
-  } descriptor_;
+  Vector vector_;
+  ArrayDescriptor descriptor_;
 };
 
 }  // namespace vxtest

@@ -6,6 +6,7 @@
 
 #include "graphics/shapes/polygon_points.h"
 #include "tests/graphics/int_array_fixture.h"
+#include "values/arrays/arrays.h"
 
 namespace {
 
@@ -77,6 +78,30 @@ TEST(PolygonPoints, ArraysThatAreNotIntegerListsGiveNoPoints) {
   vx::PolygonPoints p;
   EXPECT_FALSE(vx::PolygonPointsOf(nullptr, &p));
   EXPECT_EQ(p.count, 0);
+}
+
+// Arrays made and written by the array routines, as compiled code makes them.
+TEST(PolygonPoints, ReadsArraysTheArrayRoutinesBuilt) {
+  ArrayDescriptor* a = RuntimeCreateArray();
+  RuntimeArrayCreateAddIndex(a, 0, 6);
+  for (int32_t i = 1; i <= 4; ++i) RuntimeDirectWriteIntArray(a, i, 10 * i);
+  vx::PolygonPoints p;
+  ASSERT_TRUE(vx::PolygonPointsOf(a, &p));
+  ASSERT_EQ(p.count, 3);
+  EXPECT_EQ(p.points[0].x, 10);
+  EXPECT_EQ(p.points[0].y, 20);
+  EXPECT_EQ(p.points[1].x, 30);
+  EXPECT_EQ(p.points[1].y, 40);
+  EXPECT_EQ(p.points[2].x, 0);  // elements 5 and 6 never written
+  EXPECT_EQ(p.lastIndex, 6);
+  vx::FreePolygonPoints(&p);
+  RuntimeDisposeIntArray(a);
+
+  ArrayDescriptor* grid = RuntimeCreateArray();
+  RuntimeArrayCreateAddIndex(grid, 0, 4);
+  RuntimeArrayCreateAddIndex(grid, 0, 4);
+  EXPECT_FALSE(vx::PolygonPointsOf(grid, &p));
+  RuntimeDisposeIntArray(grid);
 }
 
 }  // namespace
