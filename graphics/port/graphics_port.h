@@ -67,7 +67,9 @@ void SetPortExtraClip(GraphicsPort* port, HRGN region);
 void SetPortOrigin(GraphicsPort* port, int32_t x, int32_t y);
 
 // Target coordinates to device coordinates: plus the target's left and top,
-// minus the drawing origin (wrapping, never overflowing).
+// minus the drawing origin (wrapping, never overflowing). Every operation
+// follows a shifted origin, text and filled polygons as well as shapes, so a
+// window drawn into another Graphics keeps its text in place.
 struct PortOffset {
   int32_t dx, dy;
   int32_t X(int32_t x) const { return int32_t(uint32_t(x) + uint32_t(dx)); }

@@ -5,6 +5,8 @@
 
 #include "graphics/port/graphics_port.h"
 #include "tests/graphics/canvas_fixture.h"
+#include "tests/graphics/int_array_fixture.h"
+#include "values/strings/string.h"
 
 namespace {
 
@@ -104,6 +106,24 @@ TEST(GraphicsPort, CoordinatesAddTheTargetOffsetAndSubtractTheOrigin) {
   EXPECT_EQ(c.At(5, 5), 0x0000FFu);
   EXPECT_EQ(graphicsPixelGetter(g, 5, 5), 0x0000FFu);
   vx::ReleaseObject(g);
+}
+
+// A shifted origin moves text and filled polygons like every other shape.
+TEST(GraphicsPort, TextAndFilledPolygonsFollowTheOrigin) {
+  OffscreenCanvas plain(60, 40), shifted(60, 40);
+  vx::SetPortOrigin(vx::PortOf(shifted.g()), 5, 7);
+  RuntimeString* text = vx::str::makeC("Hi");
+  vxtest::IntArrayFixture triangle(6, {0, 40, 5, 55, 5, 40, 20});
+  vxtest::IntArrayFixture moved(6, {0, 45, 12, 60, 12, 45, 27});
+  RuntimeGraphicsDrawString(plain.g(), text, 2, 20, 0);
+  RuntimeGraphicsDrawString(shifted.g(), text, 7, 27, 0);
+  graphicsFillPolygon(plain.g(), triangle.array());
+  graphicsFillPolygon(shifted.g(), moved.array());
+  vx::str::release(text);
+  ASSERT_GT(plain.CountNot(kWhite), 10);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(plain.At(x, y), shifted.At(x, y)) << x << "," << y;
+  }
 }
 
 TEST(GraphicsPort, ClipRectLimitsDrawingAndTheContextGetsItsClipBack) {
