@@ -32,8 +32,10 @@ ClassRecord* GraphicsClass();
 // port deletes the target when it is destroyed.
 RuntimeObject* NewGraphics(DrawingTarget* target, bool ownsTarget);
 // The seam for whoever holds a device context: a Graphics drawing into dc,
-// width by height, until the object is released (dc must outlive it).
-RuntimeObject* NewGraphicsForDC(HDC dc, int32_t width, int32_t height);
+// width by height, until the object is released (dc must outlive it). A canvas
+// drawn in its window's context gives its left and top there: drawing is then
+// relative to the canvas.
+RuntimeObject* NewGraphicsForDC(HDC dc, int32_t width, int32_t height, int32_t left = 0, int32_t top = 0);
 
 // The port of a Graphics object; nil for nil or an object of another class.
 GraphicsPort* PortOf(RuntimeObject* graphics);

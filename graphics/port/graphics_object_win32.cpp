@@ -62,8 +62,8 @@ RuntimeObject* NewGraphics(DrawingTarget* target, bool ownsTarget) {
   return object;
 }
 
-RuntimeObject* NewGraphicsForDC(HDC dc, int32_t width, int32_t height) {
-  return NewGraphics(new DeviceContextTarget(dc, width, height), true);
+RuntimeObject* NewGraphicsForDC(HDC dc, int32_t width, int32_t height, int32_t left, int32_t top) {
+  return NewGraphics(new DeviceContextTarget(dc, width, height, left, top), true);
 }
 
 GraphicsPort* PortOf(RuntimeObject* graphics) {

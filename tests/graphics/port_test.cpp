@@ -126,6 +126,18 @@ TEST(GraphicsPort, TextAndFilledPolygonsFollowTheOrigin) {
   }
 }
 
+TEST(GraphicsPort, GraphicsForACanvasInItsWindowsContextIsRelativeToTheCanvas) {
+  OffscreenCanvas window(64, 64);
+  RuntimeObject* canvas = vx::NewGraphicsForDC(window.dc(), 20, 10, 30, 40);
+  EXPECT_EQ(graphicsWidthGetter(canvas), 20);
+  EXPECT_EQ(graphicsHeightGetter(canvas), 10);
+  RuntimeGraphicsDrawLine(canvas, 0, 0, 4, 0);
+  EXPECT_EQ(window.Count(kBlack), 5);
+  EXPECT_EQ(window.At(30, 40), kBlack);
+  EXPECT_EQ(window.At(34, 40), kBlack);
+  vx::ReleaseObject(canvas);
+}
+
 TEST(GraphicsPort, ClipRectLimitsDrawingAndTheContextGetsItsClipBack) {
   OffscreenCanvas c(32, 32);
   vx::Rect16 clip = vx::RectFromExtent(4, 4, 8, 8);
