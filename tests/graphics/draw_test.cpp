@@ -174,7 +174,9 @@ TEST(GraphicsPolygon, TriangleOutlineIsClosed) {
 TEST(GraphicsPolygon, OnePointDrawsNoSegment) {
   OffscreenCanvas c(16, 16);
   IntArrayFixture a(2, {0, 5, 5});
+  IntArrayFixture withLoneX(3, {0, 5, 5, 9});  // past index 2 it closes, onto itself
   graphicsDrawPolygon(c.g(), a.array());
+  graphicsDrawPolygon(c.g(), withLoneX.array());
   EXPECT_EQ(c.Count(kBlack), 0);
 }
 
