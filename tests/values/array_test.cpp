@@ -386,30 +386,34 @@ TEST_F(ArrayTest, BooleanArrayBelowMinusOneIsEmptyAndHoldsItsCount) {
 
 // ---- sorting ----
 
-struct Recording {
+struct Record {
   std::vector<int> d;
   std::vector<std::pair<int, int>> swaps;
   long compares = 0;
-  bool less(int32_t i, int32_t j) {
-    ++compares;
-    return d[size_t(i)] < d[size_t(j)];
+};
+// The sort takes its operations by value: they lead to the record.
+struct Recording {
+  Record* r;
+  bool less(int32_t i, int32_t j) const {
+    ++r->compares;
+    return r->d[size_t(i)] < r->d[size_t(j)];
   }
-  void swap(int32_t i, int32_t j) {
-    swaps.emplace_back(i, j);
-    std::swap(d[size_t(i)], d[size_t(j)]);
+  void swap(int32_t i, int32_t j) const {
+    r->swaps.emplace_back(i, j);
+    std::swap(r->d[size_t(i)], r->d[size_t(j)]);
   }
 };
 
 TEST(ArraySort, FiveElementsUseOnlyTheSelectionSortSixPartitionFirst) {
-  Recording five{{3, 1, 4, 1, 5}, {}, 0};
-  SortRange(five, 0, 4);
+  Record five{{3, 1, 4, 1, 5}, {}, 0};
+  SortRange(Recording{&five}, 0, 4);
   EXPECT_EQ(five.d, (std::vector<int>{1, 1, 3, 4, 5}));
   ASSERT_EQ(five.swaps.size(), 4u);
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(five.swaps[k].second, int(4 - k));  // (maximum, end)
   EXPECT_EQ(five.compares, 4 + 3 + 2 + 1);
 
-  Recording six{{6, 5, 4, 3, 2, 1}, {}, 0};
-  SortRange(six, 0, 5);
+  Record six{{6, 5, 4, 3, 2, 1}, {}, 0};
+  SortRange(Recording{&six}, 0, 5);
   EXPECT_EQ(six.d, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   ASSERT_FALSE(six.swaps.empty());
   bool middleFirst = six.swaps[0].first == 2 || six.swaps[0].second == 2;
@@ -419,10 +423,10 @@ TEST(ArraySort, FiveElementsUseOnlyTheSelectionSortSixPartitionFirst) {
 TEST(ArraySort, EqualHeavyInputStaysNLogN) {
   // The partition that let "<=" decide stripped one element per pass: n^2/2.
   for (int distinct : {1, 2, 3}) {
-    Recording r;
+    Record r;
     const int n = 20000;
     for (int k = 0; k < n; ++k) r.d.push_back(k % distinct);
-    SortRange(r, 0, n - 1);
+    SortRange(Recording{&r}, 0, n - 1);
     EXPECT_TRUE(std::is_sorted(r.d.begin(), r.d.end()));
     EXPECT_LT(r.compares, 4L * n * 15) << distinct << " distinct values";
   }
@@ -438,8 +442,8 @@ TEST(ArraySort, SortedReversedAndOrganPipeInputs) {
     inputs[3].push_back(int((k * 7919L) % 101));
   }
   for (auto& in : inputs) {
-    Recording r{in, {}, 0};
-    SortRange(r, 0, n - 1);
+    Record r{in, {}, 0};
+    SortRange(Recording{&r}, 0, n - 1);
     std::sort(in.begin(), in.end());
     EXPECT_EQ(r.d, in);
     EXPECT_LT(r.compares, 4L * n * 13);
