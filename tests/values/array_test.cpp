@@ -2,6 +2,7 @@
 // the list operations per kind, Redim, disposal, the sort and Boolean arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -501,6 +502,35 @@ TEST_F(ArrayTest, StringSortUsesTheOrderItIsGiven) {
     str::release(s);
   }
   RuntimeDisposeStringArray(a);
+}
+
+// The numeric sorts partition with their own pointer loops: check them on
+// random, few-valued and ordered inputs against std::sort.
+TEST_F(ArrayTest, NumericSortsAgreeWithStdSort) {
+  uint32_t x = 99;
+  auto next = [&] { return x = x * 1103515245u + 12345u; };
+  for (int shape = 0; shape < 4; ++shape) {
+    std::vector<int32_t> in;
+    for (int k = 0; k < 5000; ++k) {
+      uint32_t r = next() >> 8;
+      in.push_back(shape == 0 ? int32_t(r) : shape == 1 ? int32_t(r % 3) : shape == 2 ? k : -k);
+    }
+    ArrayDescriptor* a = Make({-1});
+    ArrayDescriptor* d = Make({-1});
+    for (int32_t v : in) {
+      RuntimeIntArrayAppend(a, v);
+      RuntimeDoubleArrayAppend(d, v * 0.5);
+    }
+    RuntimeIntArraySort(a);
+    RuntimeDoubleArraySort(d);
+    std::sort(in.begin(), in.end());
+    for (size_t k = 0; k < in.size(); ++k) {
+      ASSERT_EQ(RuntimeDirectReadIntArray(a, int32_t(k)), in[k]) << shape;
+      ASSERT_EQ(RuntimeDirectReadDoubleArray(d, int32_t(k)), in[k] * 0.5) << shape;
+    }
+    RuntimeDisposeIntArray(a);
+    RuntimeDisposeIntArray(d);
+  }
 }
 
 // Two sorts at once on two threads: each carries its own context.

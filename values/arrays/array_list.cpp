@@ -69,6 +69,33 @@ struct PlainOps {
   void swap(int32_t i, int32_t j) const { std::swap(d[i], d[j]); }
 };
 
+// The same partition as the generic one, on plain numbers: pointers and the
+// pivot's value held in a register (found by argument-dependent lookup).
+template <typename T>
+__attribute__((noinline)) int32_t PartitionRange(PlainOps<T> ops, int32_t lo, int32_t hi) {
+  T* d = ops.d;
+  int32_t mid = lo + (hi - lo) / 2;
+  if (d[mid] < d[lo]) std::swap(d[mid], d[lo]);
+  if (d[hi] < d[mid]) {
+    std::swap(d[hi], d[mid]);
+    if (d[mid] < d[lo]) std::swap(d[mid], d[lo]);
+  }
+  std::swap(d[lo], d[mid]);
+  const T pivot = d[lo];
+  T* i = d + lo;
+  T* j = d + hi + 1;
+  for (;;) {
+    while (*++i < pivot) {
+    }
+    while (pivot < *--j) {
+    }
+    if (i >= j) break;
+    std::swap(*i, *j);
+  }
+  std::swap(d[lo], *j);
+  return int32_t(j - d);
+}
+
 struct StringOps {
   RuntimeString** d;
   StringOrder order;
