@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "guarded_call.h"
+#include "runtime/entry/entry_table.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "tests/runtime/box_capture.h"
@@ -531,6 +532,30 @@ TEST_F(ArrayTest, NumericSortsAgreeWithStdSort) {
     RuntimeDisposeIntArray(a);
     RuntimeDisposeIntArray(d);
   }
+}
+
+// The language's own order is the locale comparison of StringStrCompare
+// (mode 1), reached through the entry table.
+TEST_F(ArrayTest, StringSortUsesTheLocaleComparison) {
+  int32_t slot = FindEntrySlot("StringStrCompare", 16);
+  if (slot < 0 || !EntryIsBuilt(slot)) GTEST_SKIP() << "StringStrCompare is not in this build";
+  ArrayDescriptor* a = Make({-1});
+  for (const char* t : {"b", "A", "c", "B", "a", "C"}) {
+    RuntimeString* s = str::makeC(t);
+    RuntimeStringArrayAppend(a, s);
+    str::release(s);
+  }
+  RuntimeStringArraySort(a);
+  std::string order;
+  for (int32_t i = 0; i < 6; ++i) {
+    RuntimeString* s = RuntimeDirectReadStringArray(a, i);
+    order += Text(s);
+    str::release(s);
+  }
+  // Letters group without regard to case, as the locale orders them.
+  EXPECT_EQ(str::compareFoldedC(order.substr(0, 2).c_str(), "aa"), 0) << order;
+  EXPECT_EQ(str::compareFoldedC(order.substr(2, 2).c_str(), "bb"), 0) << order;
+  RuntimeDisposeStringArray(a);
 }
 
 // Two sorts at once on two threads: each carries its own context.
