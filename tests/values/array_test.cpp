@@ -546,15 +546,26 @@ TEST_F(ArrayTest, StringSortUsesTheLocaleComparison) {
     str::release(s);
   }
   RuntimeStringArraySort(a);
+  using Compare = int32_t (*)(RuntimeString*, RuntimeString*, int32_t);
+  Compare compare = reinterpret_cast<Compare>(LookupRuntimeRoutine("StringStrCompare"));
   std::string order;
   for (int32_t i = 0; i < 6; ++i) {
     RuntimeString* s = RuntimeDirectReadStringArray(a, i);
     order += Text(s);
+    if (i > 0) {
+      RuntimeString* before = RuntimeDirectReadStringArray(a, i - 1);
+      EXPECT_LE(compare(before, s, 1), 0) << order;
+      str::release(before);
+    }
     str::release(s);
   }
-  // Letters group without regard to case, as the locale orders them.
+#if VX_WIN32
+  // The Windows locale groups letters without regard to case.
   EXPECT_EQ(str::compareFoldedC(order.substr(0, 2).c_str(), "aa"), 0) << order;
   EXPECT_EQ(str::compareFoldedC(order.substr(2, 2).c_str(), "bb"), 0) << order;
+#else
+  EXPECT_EQ(order, "ABCabc");  // the host has no Windows locale: byte order
+#endif
   RuntimeDisposeStringArray(a);
 }
 
