@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "guarded_call.h"
-#include "runtime/entry/entry_table.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "tests/runtime/box_capture.h"
@@ -19,6 +18,7 @@
 #include "values/arrays/arrays.h"
 #include "values/arrays/vector.h"
 #include "values/strings/string.h"
+#include "values/text/string_functions.h"
 
 using namespace vx;
 using namespace valstest;
@@ -535,10 +535,8 @@ TEST_F(ArrayTest, NumericSortsAgreeWithStdSort) {
 }
 
 // The language's own order is the locale comparison of StringStrCompare
-// (mode 1), reached through the entry table.
+// (mode 1).
 TEST_F(ArrayTest, StringSortUsesTheLocaleComparison) {
-  int32_t slot = FindEntrySlot("StringStrCompare", 16);
-  if (slot < 0 || !EntryIsBuilt(slot)) GTEST_SKIP() << "StringStrCompare is not in this build";
   ArrayDescriptor* a = Make({-1});
   for (const char* t : {"b", "A", "c", "B", "a", "C"}) {
     RuntimeString* s = str::makeC(t);
@@ -546,15 +544,13 @@ TEST_F(ArrayTest, StringSortUsesTheLocaleComparison) {
     str::release(s);
   }
   RuntimeStringArraySort(a);
-  using Compare = int32_t (*)(RuntimeString*, RuntimeString*, int32_t);
-  Compare compare = reinterpret_cast<Compare>(LookupRuntimeRoutine("StringStrCompare"));
   std::string order;
   for (int32_t i = 0; i < 6; ++i) {
     RuntimeString* s = RuntimeDirectReadStringArray(a, i);
     order += Text(s);
     if (i > 0) {
       RuntimeString* before = RuntimeDirectReadStringArray(a, i - 1);
-      EXPECT_LE(compare(before, s, 1), 0) << order;
+      EXPECT_LE(StringStrCompare(before, s, 1), 0) << order;
       str::release(before);
     }
     str::release(s);

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "guarded_call.h"
-#include "runtime/entry/entry_table.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "values/strings/string.h"
@@ -26,11 +24,6 @@ constexpr const char* kNil = "NilObjectException";
 constexpr const char* kOOB = "OutOfBoundsException";
 
 std::string Text(RuntimeString* s) { return std::string(str::text(s), size_t(str::length(s))); }
-
-bool Built(const char* name) {
-  int32_t slot = FindEntrySlot(name, uint32_t(std::strlen(name)));
-  return slot >= 0 && EntryIsBuilt(slot);
-}
 
 class VariantTest : public ::testing::Test {
  protected:
@@ -142,8 +135,7 @@ TEST_F(VariantTest, StringConversions) {
   for (RuntimeObject* v : {t, f, i, s}) ReleaseObject(v);
 }
 
-TEST_F(VariantTest, NumberTextConversionsUseTheNumberRoutines) {
-  if (!Built("StringVal") || !Built("StringStr")) GTEST_SKIP() << "StringVal and StringStr are not in this build";
+TEST_F(VariantTest, NumberTextConversionsAreTheLanguagesOwn) {
   RuntimeObject* s = StringVariant("  12.75abc");
   EXPECT_EQ(variantToDouble(s), 12.75);
   EXPECT_EQ(variantToInt(s), 12);

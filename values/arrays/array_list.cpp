@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
-#include "runtime/entry/entry_table.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/array_elements.h"
 #include "values/arrays/array_sort.h"
 #include "values/arrays/arrays.h"
 #include "values/strings/string.h"
+#include "values/text/string_functions.h"
 
 namespace vx {
 namespace {
@@ -131,11 +131,8 @@ void SortFloating(T* d, int32_t n) {
   if (numbers > 1) SortRange(ops, 0, numbers - 1);
 }
 
-int32_t LocaleOrder(RuntimeString* a, RuntimeString* b) {
-  using Compare = int32_t (*)(RuntimeString*, RuntimeString*, int32_t);
-  static Compare compare = reinterpret_cast<Compare>(LookupRuntimeRoutine("StringStrCompare"));
-  return compare(a, b, 1);
-}
+// The language's string order: the locale comparison.
+int32_t LocaleOrder(RuntimeString* a, RuntimeString* b) { return StringStrCompare(a, b, 1); }
 
 }  // namespace
 
