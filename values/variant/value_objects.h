@@ -86,6 +86,7 @@ namespace vx {
 void InstallValueClasses();
 }  // namespace vx
 
+// Boolean results are the whole word 0 or 1, as compiled code reads them.
 extern "C" {
 RuntimeObject* intToVariant(int32_t n);
 RuntimeObject* doubleToVariant(double d);
@@ -94,11 +95,11 @@ RuntimeObject* objectToVariant(RuntimeObject* o);
 RuntimeObject* booleanToVariant(int32_t b);
 RuntimeObject* getNilVariant();
 int32_t VarType(RuntimeObject* v);
-bool IsNumeric(RuntimeObject* v);
-bool IsNull(RuntimeObject* v);
+int32_t IsNumeric(RuntimeObject* v);
+int32_t IsNull(RuntimeObject* v);
 int32_t variantToInt(RuntimeObject* v);
 double variantToDouble(RuntimeObject* v);
-bool variantToBoolean(RuntimeObject* v);
+int32_t variantToBoolean(RuntimeObject* v);
 RuntimeString* variantToString(RuntimeObject* v);
 RuntimeObject* variantToObject(RuntimeObject* v);
 

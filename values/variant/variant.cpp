@@ -84,12 +84,12 @@ RuntimeObject* getNilVariant() { return Out(Make(kVariantNull)); }
 
 int32_t VarType(RuntimeObject* v) { return v ? int32_t(reinterpret_cast<VariantObject*>(v)->type) : 0; }
 
-bool IsNumeric(RuntimeObject* v) {
+int32_t IsNumeric(RuntimeObject* v) {
   int32_t t = VarType(v);
   return t == kVariantInteger || t == kVariantDouble;
 }
 
-bool IsNull(RuntimeObject* v) { return VarType(v) == kVariantNull; }
+int32_t IsNull(RuntimeObject* v) { return VarType(v) == kVariantNull; }
 
 // Doubles become Integers as compiled code's own conversion makes them:
 // truncated, and 0x80000000 outside the 32-bit range or for NaN.
@@ -115,7 +115,7 @@ double variantToDouble(RuntimeObject* o) {
   }
 }
 
-bool variantToBoolean(RuntimeObject* o) {
+int32_t variantToBoolean(RuntimeObject* o) {
   VariantObject* v = Need(o);
   switch (v->type) {
     case kVariantInteger: return v->value.integer != 0;
