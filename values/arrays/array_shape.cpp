@@ -10,11 +10,7 @@
 
 namespace vx {
 
-bool ReportNilArray(const ArrayDescriptor* array, int line) {
-  if (array) return false;
-  ReportAssertion(4, "commonruntime", line);
-  return true;
-}
+void ReportNilArrayAt(int line) { ReportAssertion(4, "commonruntime", line); }
 
 void RaiseOutOfBounds() { RaiseBuiltInException(BuiltInException::OutOfBounds); }
 
