@@ -155,6 +155,7 @@ bool DatabaseFile::ReadHeader() {
   idCounter_ = Get32(h + kHeaderIdCounter);
   catalogRoot_ = committedCatalogRoot_ = Get32(h + kHeaderCatalogRoot);
   pageCount_ = committedPageCount_ = pages;
+  fileLength_ = len;
   std::memcpy(diskHeader_, h, kHeaderSize);
   return true;
 }
@@ -340,6 +341,7 @@ bool DatabaseFile::Commit() {
   changed_.clear();
   committedPageCount_ = pageCount_;
   committedCatalogRoot_ = catalogRoot_;
+  if (fileLength_ < PageOffset(pageCount_)) fileLength_ = PageOffset(pageCount_);
   EndTransaction();
   EvictClean();
   return true;

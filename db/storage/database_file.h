@@ -87,6 +87,10 @@ class DatabaseFile {
     return idCounter_++;
   }
   uint32_t Generation() const { return generation_; }
+  uint32_t IdCounter() const { return idCounter_; }
+  // The header as last committed, and the file's length in bytes.
+  const uint8_t* CommittedHeader() const { return diskHeader_; }
+  int64_t FileLength() const { return fileLength_; }
   uint32_t PageCount() const { return pageCount_; }
   uint32_t CatalogRoot() const { return catalogRoot_; }
   void SetCatalogRoot(uint32_t n);
@@ -153,6 +157,7 @@ class DatabaseFile {
   uint32_t catalogRoot_ = 0;
   uint32_t pageCount_ = 0;
   uint32_t committedPageCount_ = 0;
+  int64_t fileLength_ = 0;
   uint32_t committedCatalogRoot_ = 0;
   uint8_t diskHeader_[kHeaderSize] = {};  // the header as last committed
   bool inTransaction_ = false;
