@@ -105,14 +105,23 @@ DatabaseFile* DatabaseFile::Create(DbStorage& storage, const char* path, DbFault
 }
 
 DatabaseFile* DatabaseFile::Open(DbStorage& storage, const char* path, DbFault* fault) {
+  return OpenWith(storage, path, fault, false);
+}
+
+DatabaseFile* DatabaseFile::OpenReadOnly(DbStorage& storage, const char* path, DbFault* fault) {
+  return OpenWith(storage, path, fault, true);
+}
+
+DatabaseFile* DatabaseFile::OpenWith(DbStorage& storage, const char* path, DbFault* fault, bool neverWrite) {
   *fault = DbFault::kNone;
-  bool readOnly = false;
-  Stream* s = storage.OpenMain(path, &readOnly);
+  bool readOnly = neverWrite;
+  Stream* s = neverWrite ? storage.OpenMainForReading(path) : storage.OpenMain(path, &readOnly);
   if (!s) {
-    *fault = DbFault::kReadFailed;
+    *fault = storage.MainExists(path) ? DbFault::kInUse : DbFault::kNotFound;
     return nullptr;
   }
   DatabaseFile* db = new DatabaseFile(storage, s, path, readOnly);
+  db->neverWrite_ = neverWrite;
   if (!db->ReadHeader()) {
     *fault = db->Fault();
     delete db;
@@ -138,6 +147,10 @@ bool DatabaseFile::ReadHeader() {
   if (Get32(h + kHeaderTransactionFlag) != 0) {
     // A commit was cut short: restore what it overwrote, or, when it had not
     // begun writing in place, just end the transaction.
+    if (neverWrite_) {
+      fault_ = DbFault::kNeedsRecovery;
+      return false;
+    }
     if (readOnly_) {
       fault_ = DbFault::kWriteFailed;
       return false;
@@ -533,7 +546,9 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
     fault_ = DbFault::kDamaged;
     return PageRef();
   }
-  if (Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes)) BumpEpoch();
+  // A file that is only read keeps its dead items: nothing would write the
+  // purged page back, and the check counts them as they are.
+  if (!readOnly_ && Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes)) BumpEpoch();
   Adopt(p, n);
   return PageRef(this, p);
 }

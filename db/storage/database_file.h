@@ -23,6 +23,9 @@ enum class DbFault {
   kWriteFailed,  // the file could not be written or flushed
   kReadFailed,   // a read came back short
   kUnusable,     // an earlier commit failed half way; reopen to recover
+  kNotFound,     // there is no such file
+  kInUse,        // another program holds the file
+  kNeedsRecovery,  // a read-only open met a cut commit; opening to write recovers it
 };
 
 struct CachedPage {
@@ -73,6 +76,9 @@ class DatabaseFile {
   // nil on failure; *fault says why.
   static DatabaseFile* Create(DbStorage& storage, const char* path, DbFault* fault);
   static DatabaseFile* Open(DbStorage& storage, const char* path, DbFault* fault);
+  // Never writes: a file that needs recovery is refused (kNeedsRecovery) and
+  // left alone, a stale journal stays, and dead items are not purged.
+  static DatabaseFile* OpenReadOnly(DbStorage& storage, const char* path, DbFault* fault);
   ~DatabaseFile();  // discards an open transaction; use Close to keep it
 
   // Commits what is open and closes the file. False when the commit failed
@@ -126,6 +132,7 @@ class DatabaseFile {
 
  private:
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
+  static DatabaseFile* OpenWith(DbStorage& storage, const char* path, DbFault* fault, bool neverWrite);
   bool ReadHeader();
   bool Recover();
   bool JournalFits(const std::vector<uint8_t>& journal);
@@ -149,6 +156,7 @@ class DatabaseFile {
   Stream* stream_;
   std::string path_;
   bool readOnly_;
+  bool neverWrite_ = false;  // opened read-only by choice
   bool unusable_ = false;
   DbFault fault_ = DbFault::kNone;
 

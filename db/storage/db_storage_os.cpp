@@ -23,6 +23,11 @@ class OsStorage final : public DbStorage {
     }
     return nullptr;
   }
+  Stream* OpenMainForReading(const char* path) override {
+    if (!OsFileExists(path)) return nullptr;
+    return FileStream::Open(path, FileStream::kReadOnly);
+  }
+  bool MainExists(const char* path) override { return OsFileExists(path); }
   Stream* CreateMain(const char* path) override {
     if (OsFileExists(path)) {
       // Emptied only when no one else has it open.

@@ -138,6 +138,11 @@ class MemoryFiles : public DbStorage {
     if (!files.count(path)) return nullptr;
     return new File(this, path, !readOnly);
   }
+  Stream* OpenMainForReading(const char* path) override {
+    if (!files.count(path)) return nullptr;
+    return new File(this, path, false);
+  }
+  bool MainExists(const char* path) override { return files.count(path) != 0; }
   Stream* CreateMain(const char* path) override {
     if (readOnly || !Spend()) return nullptr;
     files[path].clear();
