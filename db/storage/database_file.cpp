@@ -87,7 +87,7 @@ DatabaseFile* DatabaseFile::Create(DbStorage& storage, const char* path, DbFault
   Put32(header + kHeaderMagic, kFileMagic);
   Put32(header + kHeaderVersion, kFileVersion);
   if (storage.JournalExists(JournalPath(path).c_str())) storage.DeleteJournal(JournalPath(path).c_str());
-  if (!db->WriteAt(0, header, kHeaderSize) || !s->Flush()) {
+  if (!db->WriteAt(0, header, kHeaderSize) || !s->Flush() || !storage.FlushFolderOf(path)) {
     delete db;
     *fault = DbFault::kWriteFailed;
     return nullptr;
@@ -308,6 +308,9 @@ bool DatabaseFile::WriteJournal() {
   if (ok) ok = js->Flush();
   if (!js->Close()) ok = false;
   delete js;
+  // A journal the folder does not yet name could vanish in a power cut while
+  // the pages it protects are half written.
+  if (ok) ok = storage_.FlushFolderOf(journalPath.c_str());
   return ok;
 }
 
@@ -548,9 +551,15 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
   }
   // A file that is only read keeps its dead items: nothing would write the
   // purged page back, and the check counts them as they are.
-  if (!readOnly_ && Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes)) BumpEpoch();
+  bool purged = !readOnly_ && Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes);
   Adopt(p, n);
-  return PageRef(this, p);
+  PageRef ref(this, p);
+  if (purged) {
+    // The purge is a change: the next commit writes the page without them.
+    MarkChanged(ref);
+    BumpEpoch();
+  }
+  return ref;
 }
 
 // A page read or made for page number n joins the cache, pinned once.

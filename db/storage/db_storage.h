@@ -21,6 +21,9 @@ class DbStorage {
   // Creates (or empties) the main file, opened for exclusive use.
   virtual Stream* CreateMain(const char* path) = 0;
   virtual Stream* CreateJournal(const char* path) = 0;
+  // Puts the folder entry of a file just created on the disk, so that a power
+  // cut cannot lose the file while keeping what was written because of it.
+  virtual bool FlushFolderOf(const char* path) = 0;
   virtual Stream* OpenJournal(const char* path) = 0;  // nil when there is none
   virtual bool JournalExists(const char* path) = 0;
   virtual bool DeleteJournal(const char* path) = 0;
