@@ -1,5 +1,6 @@
 #include "db/storage/database_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/storage/btree.h"
@@ -57,6 +58,14 @@ const std::vector<int32_t>& PageRef::Offsets() {
     page_->offsetsValid = true;
   }
   return page_->offsets;
+}
+
+void PageRef::ItemInserted(int32_t p, int32_t n) {
+  if (!page_->offsetsValid) return;
+  std::vector<int32_t>& o = page_->offsets;
+  auto at = std::lower_bound(o.begin(), o.end(), p);
+  for (auto it = at; it != o.end(); ++it) *it += n;
+  o.insert(at, p);
 }
 
 void PageRef::Release() {

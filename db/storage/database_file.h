@@ -35,8 +35,8 @@ struct CachedPage {
   bool changed;
   CachedPage* newer;  // most-recently-used list
   CachedPage* older;
-  // Offsets of an interior node's items, for a binary search by key; built on
-  // need and dropped whenever the node's items move.
+  // Offsets of the page's items, for a binary search by key; built on need,
+  // kept up to date by an insert, dropped when a split or purge moves items.
   std::vector<int32_t> offsets;
   bool offsetsValid;
 };
@@ -65,6 +65,8 @@ class PageRef {
   // The items' offsets (see CachedPage); ItemsMoved() after changing them.
   const std::vector<int32_t>& Offsets();
   void ItemsMoved() { page_->offsetsValid = false; }
+  // An item of length n went in at offset p: the offsets follow in place.
+  void ItemInserted(int32_t p, int32_t n);
 
  private:
   DatabaseFile* db_ = nullptr;
