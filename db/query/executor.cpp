@@ -1,0 +1,127 @@
+// Statements of the dialect run on the built-in engine.
+#include "db/query/executor.h"
+
+#include "db/query/group_cursor.h"
+#include "db/query/join_cursor.h"
+#include "db/query/sort_cursor.h"
+#include "db/query/table_scan.h"
+#include "db/sql/name_resolution.h"
+#include "db/sql/sql_parser.h"
+#include "db/sql/sql_tokenizer.h"
+
+namespace vx {
+namespace query {
+namespace {
+
+sql::SqlError EngineError(db::EngineDatabase* db) {
+  if (db->ErrorCode() == 0) return sql::SqlError();
+  return sql::SqlError{db->ErrorCode(), db->ErrorMessage()};
+}
+
+// UPDATE and DELETE: every row of the table that its condition selects.
+sql::SqlError ChangeRows(db::EngineDatabase* db, const sql::Statement& s) {
+  db::DbCursor* cursor = db->OpenTable(s.table.c_str());
+  if (!cursor) return sql::SqlError{sql::kErrNoTable, "Invalid table " + s.table};
+  std::unique_ptr<TableCondition> condition;
+  sql::SqlError e = ConditionForTable(s.where.get(), *cursor, &condition);
+  if (e) {
+    delete cursor;
+    return e;
+  }
+  std::vector<db::ChangeSpec> changes;
+  for (const sql::Assignment& a : s.values) {
+    int32_t found = -1;
+    for (int32_t i = 0; i < cursor->ColumnCount(); ++i)
+      if (sql::IsWord(cursor->Column(i).name, a.column.c_str())) found = i;
+    if (found < 0) {
+      delete cursor;
+      return sql::SqlError{sql::kErrMismatch, "Mismatched update fields"};
+    }
+    changes.push_back(db::ChangeSpec{found, a.value});
+  }
+  TableScan scan(db, cursor, std::move(condition));
+  const bool update = s.kind == sql::StatementKind::kUpdate;
+  while (scan.NextRow()) {
+    bool ok = update ? scan.UpdateRow(changes) : scan.DeleteRow();
+    if (!ok) return scan.Error() ? scan.Error() : sql::SqlError{sql::kErrInternal, "Internal validation error"};
+  }
+  if (scan.Error()) return scan.Error();
+  scan.Finish();
+  return scan.Error();
+}
+
+}  // namespace
+
+std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, sql::SqlError* error) {
+  *error = sql::SqlError();
+  auto query = std::make_unique<sql::Query>(std::move(parsed));
+  if (query->tables.size() > size_t(kMaxJoinTables)) {
+    *error = sql::SqlError{sql::kErrInvalid, "Too many tables"};
+    return nullptr;
+  }
+  std::vector<std::vector<std::string>> tableColumns;
+  // The columns in the schema's order (collated names), as "*" gives them.
+  auto lister = [db](const std::string& table, std::vector<std::string>* names) {
+    const db::TableSchema* t = db->FindTable(table.c_str());
+    if (!t || t->gone) return false;
+    for (const db::ColumnSchema& c : t->columns) names->push_back(c.name);
+    return true;
+  };
+  *error = sql::ResolveNames(query.get(), lister, &tableColumns);
+  if (*error) return nullptr;
+  std::unique_ptr<RowCursor> top(new JoinCursor(db, query.get(), std::move(tableColumns)));
+  std::vector<sql::OrderTerm> terms = query->order;
+  const bool grouped = query->HasAggregates() || query->groupItem >= 0;
+  if (grouped && query->groupItem >= 0) terms = {sql::OrderTerm{query->groupItem, false, 0}};
+  if (!terms.empty()) {
+    auto sort = std::make_unique<SortCursor>(std::move(top), terms);
+    if (!sort->Prepare()) {
+      *error = sort->Error();
+      return nullptr;
+    }
+    top = std::move(sort);
+  }
+  if (grouped) {
+    std::vector<int32_t> functions;
+    for (const sql::ResultItem& i : query->items) functions.push_back(i.function);
+    top.reset(new GroupCursor(std::move(top), functions, terms.empty() ? -1 : terms[0].column));
+  }
+  return std::unique_ptr<RowCursor>(new QueryResult(std::move(query), std::move(top)));
+}
+
+sql::SqlError RunStatement(db::EngineDatabase* db, const std::string& text, std::unique_ptr<RowCursor>* rows) {
+  rows->reset();
+  sql::Statement s;
+  sql::SqlError e = sql::Parse(text, &s);
+  if (e) return e;
+  switch (s.kind) {
+    case sql::StatementKind::kIgnored: return e;
+    case sql::StatementKind::kCommit: db->Commit(); return EngineError(db);
+    case sql::StatementKind::kRollback: db->Rollback(); return EngineError(db);
+    case sql::StatementKind::kCreateTable: {
+      std::vector<db::ColumnSpec> columns;
+      for (const sql::ColumnDef& c : s.columns)
+        columns.push_back(db::ColumnSpec{c.name, static_cast<uint8_t>(c.type), c.nullable});
+      db->CreateTable(s.table.c_str(), columns, s.primaryKey.data(), static_cast<int32_t>(s.primaryKey.size()));
+      return EngineError(db);
+    }
+    case sql::StatementKind::kAddColumn: {
+      const sql::ColumnDef& c = s.columns[0];
+      db->AddColumn(s.table.c_str(), db::ColumnSpec{c.name, static_cast<uint8_t>(c.type), c.nullable});
+      return EngineError(db);
+    }
+    case sql::StatementKind::kInsert: {
+      std::vector<db::ValueSpec> values;
+      for (const sql::Assignment& a : s.values) values.push_back(db::ValueSpec{a.column, a.value});
+      db->InsertRecord(s.table.c_str(), values);
+      return EngineError(db);
+    }
+    case sql::StatementKind::kUpdate:
+    case sql::StatementKind::kDelete: return ChangeRows(db, s);
+    case sql::StatementKind::kSelect: *rows = RunSelect(db, std::move(s.query), &e); return e;
+  }
+  return e;
+}
+
+}  // namespace query
+}  // namespace vx
