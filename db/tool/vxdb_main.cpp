@@ -1,4 +1,7 @@
 // vxdb: looks after database files from the command line.
+//   vxdb FILE [-c SQL] [--csv] [--keep-going]
+//                               the shell: a prompt, a script on standard input
+//                               or one statement (vxdb_shell.cpp)
 //   vxdb create FILE            a new, empty database
 //   vxdb tables FILE            the tables
 //   vxdb schema FILE TABLE      a table's columns: name, type, key position, NOT NULL
@@ -13,6 +16,7 @@
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
 #include "db/check/integrity_check.h"
+#include "db/tool/vxdb_shell.h"
 
 using namespace vx::db;
 
@@ -111,6 +115,10 @@ int Rows(EngineDatabase* db, const char* table, FILE* out, bool csv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char* const kCommands[] = {"create", "tables", "schema", "dump", "csv", "check"};
+  bool isCommand = false;
+  for (const char* c : kCommands) isCommand = isCommand || (argc >= 3 && std::strcmp(argv[1], c) == 0);
+  if (argc >= 2 && !isCommand) return vx::db::RunShell(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: vxdb create|tables|check FILE; vxdb schema|dump FILE TABLE; vxdb csv FILE TABLE [OUT]\n");
     return 2;
