@@ -39,7 +39,7 @@ sql::SqlError ChangeRows(db::EngineDatabase* db, const sql::Statement& s) {
     }
     changes.push_back(db::ChangeSpec{found, a.value});
   }
-  TableScan scan(db, cursor, std::move(condition));
+  TableScan scan(db, cursor, std::move(condition), db->FindTable(s.table.c_str()));
   const bool update = s.kind == sql::StatementKind::kUpdate;
   while (scan.NextRow()) {
     bool ok = update ? scan.UpdateRow(changes) : scan.DeleteRow();
@@ -48,6 +48,28 @@ sql::SqlError ChangeRows(db::EngineDatabase* db, const sql::Statement& s) {
   if (scan.Error()) return scan.Error();
   scan.Finish();
   return scan.Error();
+}
+
+// True when one table's rows already come in the order of the terms: they
+// name its primary-key columns, all ascending, in key order (so no two rows
+// tie), and the key columns are integers (key order is numeric order).
+bool InKeyOrder(db::EngineDatabase* db, const sql::Query& q, const std::vector<sql::OrderTerm>& terms,
+                const std::vector<std::vector<std::string>>& tableColumns) {
+  if (q.tables.size() != 1) return false;
+  const db::TableSchema* t = db->FindTable(q.tables[0].name.c_str());
+  if (!t || t->primaryKey.empty() || terms.size() != t->primaryKey.size()) return false;
+  for (size_t k = 0; k < terms.size(); ++k) {
+    const sql::ResultItem& item = q.items[size_t(terms[k].column)];
+    if (terms[k].descending || item.function != sql::kPlain || item.ref.boundTable != 0) return false;
+    const std::string& name = tableColumns[0][size_t(item.ref.boundColumn)];
+    const db::ColumnSchema* column = nullptr;
+    for (const db::ColumnSchema& c : t->columns)
+      if (c.name == name) column = &c;
+    if (!column || column->id != t->primaryKey[k] ||
+        (column->type != db::kTypeInteger && column->type != db::kTypeSmallInt))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -69,11 +91,12 @@ std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, 
   };
   *error = sql::ResolveNames(query.get(), lister, &tableColumns);
   if (*error) return nullptr;
-  std::unique_ptr<RowCursor> top(new JoinCursor(db, query.get(), std::move(tableColumns)));
   std::vector<sql::OrderTerm> terms = query->order;
   const bool grouped = query->HasAggregates() || query->groupItem >= 0;
   if (grouped && query->groupItem >= 0) terms = {sql::OrderTerm{query->groupItem, false, 0}};
-  if (!terms.empty()) {
+  const bool sorted = !grouped && InKeyOrder(db, *query, terms, tableColumns);
+  std::unique_ptr<RowCursor> top(new JoinCursor(db, query.get(), std::move(tableColumns)));
+  if (!terms.empty() && !sorted) {
     auto sort = std::make_unique<SortCursor>(std::move(top), terms);
     if (!sort->Prepare()) {
       *error = sort->Error();

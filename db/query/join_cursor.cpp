@@ -128,7 +128,7 @@ bool JoinCursor::Open(size_t t) {
       columnMap_[t].push_back(found);
     }
   }
-  scans_[t].reset(new TableScan(db_, cursor, PushDown(query_->where.get(), t)));
+  scans_[t].reset(new TableScan(db_, cursor, PushDown(query_->where.get(), t), db_->FindTable(query_->tables[t].name.c_str())));
   return true;
 }
 

@@ -31,10 +31,25 @@ struct TableCondition {
 sql::SqlError ConditionForTable(const sql::Condition* c, const db::DbCursor& cursor,
                                 std::unique_ptr<TableCondition>* out);
 
+// How a scan uses the primary key. Only integer key columns take part: their
+// key order is their numeric order, and their condition reads the operand as
+// the key does.
+struct KeyPlan {
+  bool never = false;                   // a conjunct that holds for no row
+  std::vector<std::string> point;       // "=" on every key column: one seek
+  std::string lower;                    // ">", ">=" on a one-column key: seek here
+  bool hasLower = false;
+  int32_t stopColumn = -1;              // the first key column, bounded above:
+  int32_t stopOp = 0;                   // "<", "<=" or "="
+  int64_t stopBound = 0;                // the scan ends past the bound
+};
+
 class TableScan final : public RowCursor {
  public:
-  // Takes the cursor (from EngineDatabase::OpenTable).
-  TableScan(db::EngineDatabase* db, db::DbCursor* cursor, std::unique_ptr<TableCondition> condition);
+  // Takes the cursor (from EngineDatabase::OpenTable). With the table's
+  // schema, a condition on the primary key seeks instead of walking the tree.
+  TableScan(db::EngineDatabase* db, db::DbCursor* cursor, std::unique_ptr<TableCondition> condition,
+            const db::TableSchema* schema = nullptr);
   ~TableScan() override;
   int32_t ColumnCount() override { return cursor_->ColumnCount(); }
   std::string ColumnName(int32_t index) override { return cursor_->Column(index).name; }
@@ -45,15 +60,20 @@ class TableScan final : public RowCursor {
   // Runs the re-inserts that updates deferred; false with the error set.
   bool Finish();
   db::DbCursor* Cursor() { return cursor_; }
+  const KeyPlan& Plan() const { return plan_; }
 
  private:
   bool Holds(const TableCondition* c);
+  void PlanKey(const db::TableSchema* schema);
+  bool PastBound();
   bool NoteEngineError();
 
   db::EngineDatabase* db_;
   db::DbCursor* cursor_;
   std::unique_ptr<TableCondition> condition_;
   Operand scratch_;
+  KeyPlan plan_;
+  bool started_ = false, pending_ = false, finished_ = false;
 };
 
 }  // namespace query

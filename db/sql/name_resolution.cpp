@@ -16,8 +16,12 @@ struct Resolver {
     if (!error) error = SqlError{code, std::move(message)};
     return false;
   }
+  // A qualifier names the tables whose alias it is; only when it is no
+  // table's alias, the tables of that name (so "from t, t u" keeps t and u apart).
   bool QualifierMatches(const std::string& qualifier, size_t t) const {
-    return IsWord(q->tables[t].name, qualifier.c_str()) || IsWord(q->tables[t].alias, qualifier.c_str());
+    bool anAlias = false;
+    for (const TableRef& r : q->tables) anAlias = anAlias || IsWord(r.alias, qualifier.c_str());
+    return anAlias ? IsWord(q->tables[t].alias, qualifier.c_str()) : IsWord(q->tables[t].name, qualifier.c_str());
   }
   bool Bind(ColumnRef* ref) {
     ref->boundTable = ref->boundColumn = -1;

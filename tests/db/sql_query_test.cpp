@@ -4,6 +4,8 @@
 
 #include "db/query/sort_cursor.h"
 #include "db/query/join_cursor.h"
+#include "db/query/table_scan.h"
+#include "db/sql/sql_parser.h"
 #include "files/bytestream/stream.h"
 #include "sql_test_util.h"
 
@@ -218,6 +220,101 @@ TEST_F(SqlQuery, RollbackDropsWhatWasNotCommitted) {
   EXPECT_EQ(Select("select count(*) from people"), RowList{});
   Run("rollback");
   EXPECT_EQ(Select("select count(*) from people"), (RowList{"4"}));
+}
+
+// The primary-key paths (point seek, range seek, early stop, no sort for key
+// order, seek per outer row in a join) give what a full scan gives: the same
+// rows in a table with the key ("k") and in one without ("n").
+class SqlKeyPaths : public SqlFixture {
+ protected:
+  void SetUp() override {
+    SqlFixture::SetUp();
+    Run("create table k (id integer not null, s smallint, v varchar, primary key (id))");
+    Run("create table n (id integer, s smallint, v varchar)");
+    Run("create table k2 (a integer, b integer, v integer, primary key (a, b))");
+    Run("create table n2 (a integer, b integer, v integer)");
+    for (int i = 0; i < 600; ++i) {
+      int id = (i * 7919) % 600 - 300;  // every id from -300 to 299 once, in mixed order
+      std::string values = std::to_string(id) + ", " + std::to_string(id % 200) + ", 'v" + std::to_string(id % 13) + "'";
+      Run("insert into k (id, s, v) values (" + values + ")");
+      Run("insert into n (id, s, v) values (" + values + ")");
+      std::string pair = std::to_string(i % 7 - 2) + ", " + std::to_string(i) + ", " + std::to_string(i % 5);
+      Run("insert into k2 (a, b, v) values (" + pair + ")");
+      Run("insert into n2 (a, b, v) values (" + pair + ")");
+    }
+  }
+  void Same(const std::string& keyed, const std::string& plain) {
+    RowList a = Select(keyed), b = Select(plain);
+    EXPECT_EQ(a, b) << keyed;
+  }
+};
+
+TEST_F(SqlKeyPaths, SeeksAgreeWithFullScans) {
+  const char* const kConditions[] = {
+      "id = 77", "id = -300", "id = 299", "id = 5000", "id = '12a'", "id > 250", "id >= 250", "id < -290",
+      "id <= -290", "id > 10 and id < 20", "id >= 5 and id <= 5", "id = 7 and v = 'v7'", "id = 7 and v = 'v8'",
+      "id > 100 and id > 290", "id < 5 and id < -295", "id > 298 or id < -299", "v = 'v3' and id < 0",
+      "id > 99999", "id < -99999", "s = 3 and id > 100",
+  };
+  for (const char* c : kConditions) {
+    Same(std::string("select id, s, v from k where ") + c + " order by 1",
+         std::string("select id, s, v from n where ") + c + " order by 1");
+  }
+  const char* const kPairs[] = {"a = 2", "a < 0", "a <= 0", "a = 2 and b = 2", "a = 2 and b = 3", "a = 4 and b > 590",
+                                "a > 3", "b = 10", "a = -2 and b < 30"};
+  for (const char* c : kPairs) {
+    Same(std::string("select a, b, v from k2 where ") + c + " order by 1, 2",
+         std::string("select a, b, v from n2 where ") + c + " order by 1, 2");
+  }
+  // Key order needs no sort; a key range in key order.
+  Same("select id, v from k order by id", "select id, v from n order by id");
+  Same("select id from k where id > 250 order by 1", "select id from n where id > 250 order by 1");
+  Same("select a, b from k2 where a = 1 order by a, b", "select a, b from n2 where a = 1 order by a, b");
+  Same("select id from k order by id desc", "select id from n order by id desc");
+}
+
+TEST_F(SqlKeyPaths, KeyConditionsArePlannedAsSeeks) {
+  struct Case { const char* where; size_t point; bool lower; bool stop; };
+  const Case cases[] = {{"id = 5", 1, false, false}, {"id > 5 and v = 'x'", 0, true, false}, {"id <= 5", 0, false, true},
+                        {"v = 'x'", 0, false, false}, {"id = 5 or id = 6", 0, false, false},
+                        {"s = 5", 0, false, false}};
+  for (const Case& c : cases) {
+    sql::Statement s;
+    ASSERT_FALSE(sql::Parse(std::string("delete from k where ") + c.where, &s));
+    DbCursor* cursor = db_->OpenTable("k");
+    std::unique_ptr<query::TableCondition> condition;
+    ASSERT_FALSE(query::ConditionForTable(s.where.get(), *cursor, &condition));
+    query::TableScan scan(db_, cursor, std::move(condition), db_->FindTable("k"));
+    EXPECT_EQ(scan.Plan().point.size(), c.point) << c.where;
+    EXPECT_EQ(scan.Plan().hasLower, c.lower) << c.where;
+    EXPECT_EQ(scan.Plan().stopColumn >= 0, c.stop) << c.where;
+  }
+}
+
+TEST_F(SqlKeyPaths, JoinsOnTheInnerKeyAgreeWithFullScans) {
+  Same("select n.id, k.v from n, k where n.s = k.id order by 1, 2", "select n.id, m.v from n, n m where n.s = m.id order by 1, 2");
+  Same("select n.id, k.id from n, k where k.id = n.s and n.id < 0 order by 1, 2",
+       "select n.id, m.id from n, n m where m.id = n.s and n.id < 0 order by 1, 2");
+  Same("select n.id, k.id from n, k where n.id < -295 and k.id < n.id order by 1, 2",
+       "select n.id, m.id from n, n m where n.id < -295 and m.id < n.id order by 1, 2");
+  Same("select n2.b, k2.v from n2, k2 where n2.b < 40 and k2.a = n2.a and k2.b = n2.v order by 1, 2",
+       "select n2.b, m.v from n2, n2 m where n2.b < 40 and m.a = n2.a and m.b = n2.v order by 1, 2");
+}
+
+TEST_F(SqlKeyPaths, ChangesThroughSeeksAgreeWithFullScans) {
+  const char* const kChanges[] = {
+      "delete from # where id > 280", "delete from # where id = 0", "update # set v = 'x' where id <= -250",
+      "update # set id = 5000 where id = 3", "update # set s = 1 where id >= 100 and id < 110",
+      "delete from # where id < -200 and v = 'v1'",
+  };
+  for (const char* c : kChanges) {
+    std::string a = c, b = c;
+    a.replace(a.find('#'), 1, "k");
+    b.replace(b.find('#'), 1, "n");
+    Run(a);
+    Run(b);
+    Same("select id, s, v from k order by 1", "select id, s, v from n order by 1");
+  }
 }
 
 // A cursor over fixed rows, for the sort cursor's own tests.
