@@ -72,6 +72,43 @@ bool InKeyOrder(db::EngineDatabase* db, const sql::Query& q, const std::vector<s
   return true;
 }
 
+// The type of a bound item's column.
+uint8_t ItemType(db::EngineDatabase* db, const sql::Query& q, const sql::ResultItem& item,
+                 const std::vector<std::vector<std::string>>& tableColumns) {
+  if (item.ref.boundTable < 0) return db::kTypeNull;
+  const db::TableSchema* t = db->FindTable(q.tables[size_t(item.ref.boundTable)].name.c_str());
+  const std::string& name = tableColumns[size_t(item.ref.boundTable)][size_t(item.ref.boundColumn)];
+  if (t)
+    for (const db::ColumnSchema& c : t->columns)
+      if (c.name == name) return c.type;
+  return db::kTypeNull;
+}
+
+// True when a GROUP BY's result does not depend on the order of the rows in
+// a group, so the groups may be found by hashing (HashGroupCursor).
+bool GroupsByHash(db::EngineDatabase* db, const sql::Query& q,
+                  const std::vector<std::vector<std::string>>& tableColumns) {
+  if (q.groupItem < 0) return false;
+  auto integer = [](uint8_t type) { return type == db::kTypeInteger || type == db::kTypeSmallInt; };
+  const sql::ResultItem& group = q.items[size_t(q.groupItem)];
+  if (!integer(ItemType(db, q, group, tableColumns))) return false;
+  for (const sql::ResultItem& item : q.items) {
+    switch (item.function) {
+      case sql::kPlain:
+        if (item.ref.boundTable != group.ref.boundTable || item.ref.boundColumn != group.ref.boundColumn) return false;
+        break;
+      case sql::kCount: break;
+      case sql::kMin:
+      case sql::kMax:
+      case sql::kSum:
+        if (!integer(ItemType(db, q, item, tableColumns))) return false;
+        break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, sql::SqlError* error) {
@@ -95,7 +132,18 @@ std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, 
   const bool grouped = query->HasAggregates() || query->groupItem >= 0;
   if (grouped && query->groupItem >= 0) terms = {sql::OrderTerm{query->groupItem, false, 0}};
   const bool sorted = !grouped && InKeyOrder(db, *query, terms, tableColumns);
+  const bool hashed = GroupsByHash(db, *query, tableColumns);
   std::unique_ptr<RowCursor> top(new JoinCursor(db, query.get(), std::move(tableColumns)));
+  if (hashed) {
+    std::vector<int32_t> functions;
+    for (const sql::ResultItem& i : query->items) functions.push_back(i.function);
+    auto group = std::make_unique<HashGroupCursor>(std::move(top), functions, query->groupItem);
+    if (!group->Prepare()) {
+      *error = group->Error();
+      return nullptr;
+    }
+    return std::unique_ptr<RowCursor>(new QueryResult(std::move(query), std::move(group)));
+  }
   if (!terms.empty() && !sorted) {
     auto sort = std::make_unique<SortCursor>(std::move(top), terms);
     if (!sort->Prepare()) {

@@ -115,3 +115,110 @@ ValueView GroupCursor::Value(int32_t index) {
 
 }  // namespace query
 }  // namespace vx
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "db/query/value_rules.h"
+
+namespace vx {
+namespace query {
+
+HashGroupCursor::HashGroupCursor(std::unique_ptr<RowCursor> source, std::vector<int32_t> functions,
+                                 int32_t groupColumn)
+    : source_(std::move(source)), functions_(std::move(functions)), groupColumn_(groupColumn) {
+  visible_ = source_->ColumnCount();
+  for (int32_t i = 0; i < visible_; ++i) names_.push_back(source_->ColumnName(i));
+}
+
+bool HashGroupCursor::Prepare() {
+  std::unordered_map<std::string, size_t> index;
+  const size_t n = functions_.size();
+  std::string key;
+  while (source_->NextRow()) {
+    ValueView g = source_->Value(groupColumn_);
+    key.assign(1, char(g.type));
+    key.append(reinterpret_cast<const char*>(g.bytes), size_t(g.length));
+    auto found = index.find(key);
+    size_t at;
+    if (found == index.end()) {
+      at = groups_.size();
+      index.emplace(key, at);
+      Group group;
+      group.type = g.type;
+      group.key.assign(g.bytes, g.bytes + g.length);
+      group.count.assign(n, 0);
+      group.value.assign(n, 0.0);
+      group.first.assign(n, 1);
+      groups_.push_back(std::move(group));
+    } else {
+      at = found->second;
+    }
+    Group& group = groups_[at];
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t f = functions_[i];
+      if (f == sql::kPlain) continue;
+      ++group.count[i];
+      if (f == sql::kCount) continue;
+      ValueView v = source_->Value(int32_t(i));
+      double x;
+      if (v.type == db::kTypeInteger) {
+        int32_t k;
+        std::memcpy(&k, v.bytes, 4);
+        x = k;
+      } else if (v.type == db::kTypeSmallInt) {
+        int16_t k;
+        std::memcpy(&k, v.bytes, 2);
+        x = k;
+      } else {
+        continue;
+      }
+      double& value = group.value[i];
+      if (f == sql::kSum) value += x;
+      else if (f == sql::kMin) value = group.first[i] || x < value ? x : value;
+      else if (f == sql::kMax) value = group.first[i] || x > value ? x : value;
+      group.first[i] = 0;
+    }
+  }
+  if (source_->Error()) {
+    error_ = source_->Error();
+    return false;
+  }
+  std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+    ValueView x{a.type, a.key.data(), int32_t(a.key.size())}, y{b.type, b.key.data(), int32_t(b.key.size())};
+    return SortCompare(x, y) < 0;
+  });
+  return true;
+}
+
+bool HashGroupCursor::NextRow() {
+  if (next_ >= groups_.size()) return false;
+  ++next_;
+  return true;
+}
+
+ValueView HashGroupCursor::Value(int32_t index) {
+  ValueView v;
+  if (next_ == 0 || index < 0 || size_t(index) >= functions_.size()) return v;
+  const Group& g = groups_[next_ - 1];
+  const int32_t f = functions_[size_t(index)];
+  if (f == sql::kPlain) {
+    v.type = g.type;
+    v.bytes = g.key.data();
+    v.length = static_cast<int32_t>(g.key.size());
+  } else if (f == sql::kCount) {
+    std::memcpy(out_, &g.count[size_t(index)], 4);
+    v.type = db::kTypeInteger;
+    v.bytes = out_;
+    v.length = 4;
+  } else {
+    std::memcpy(out_, &g.value[size_t(index)], 8);
+    v.type = db::kTypeDouble;
+    v.bytes = out_;
+    v.length = 8;
+  }
+  return v;
+}
+
+}  // namespace query
+}  // namespace vx

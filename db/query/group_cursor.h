@@ -42,3 +42,42 @@ class GroupCursor final : public RowCursor {
 
 }  // namespace query
 }  // namespace vx
+
+namespace vx {
+namespace query {
+
+// The same groups found by hashing instead of sorting, for the queries whose
+// result does not depend on the order of rows within a group: every plain
+// column is the group column, an integer; the aggregates are COUNT(*), MIN,
+// MAX, and SUM of integers (exact in a double). Groups come out in the order
+// of their value, as sorted groups do.
+class HashGroupCursor final : public RowCursor {
+ public:
+  HashGroupCursor(std::unique_ptr<RowCursor> source, std::vector<int32_t> functions, int32_t groupColumn);
+  // Reads the whole source; false with Error() set when that failed.
+  bool Prepare();
+  int32_t ColumnCount() override { return visible_; }
+  std::string ColumnName(int32_t index) override { return names_[size_t(index)]; }
+  ValueView Value(int32_t index) override;
+  bool NextRow() override;
+
+ private:
+  struct Group {
+    uint8_t type;
+    std::vector<uint8_t> key;
+    std::vector<int32_t> count;
+    std::vector<double> value;
+    std::vector<char> first;
+  };
+  std::unique_ptr<RowCursor> source_;
+  std::vector<int32_t> functions_;
+  int32_t groupColumn_;
+  int32_t visible_;
+  std::vector<std::string> names_;
+  std::vector<Group> groups_;
+  size_t next_ = 0;
+  alignas(8) uint8_t out_[8];
+};
+
+}  // namespace query
+}  // namespace vx

@@ -35,6 +35,7 @@ JoinCursor::JoinCursor(db::EngineDatabase* db, const sql::Query* query,
       query_(query),
       visible_(query->VisibleCount()),
       scans_(query->tables.size()),
+      open_(query->tables.size(), 0),
       columnMap_(query->tables.size()),
       checkRows_(!PushedExactly(query->where.get())),
       tableColumns_(std::move(tableColumns)) {}
@@ -51,7 +52,7 @@ std::string JoinCursor::ColumnName(int32_t index) {
 
 ValueView JoinCursor::Value(int32_t index) {
   const sql::ColumnRef& ref = query_->items[size_t(index)].ref;
-  if (ref.boundTable < 0 || !scans_[size_t(ref.boundTable)]) return ValueView();
+  if (ref.boundTable < 0 || !open_[size_t(ref.boundTable)]) return ValueView();
   return ValueOf(ref);
 }
 
@@ -109,6 +110,15 @@ std::unique_ptr<TableCondition> JoinCursor::PushDown(const sql::Condition* c, si
 }
 
 bool JoinCursor::Open(size_t t) {
+  const db::TableSchema* schema = db_->FindTable(query_->tables[t].name.c_str());
+  if (scans_[t] && schema) {
+    // A seek needs no fresh cursor: the one of the last outer row starts over.
+    std::unique_ptr<TableCondition> condition = PushDown(query_->where.get(), t);
+    if (scans_[t]->Restart(&condition, schema)) {
+      open_[t] = 1;
+      return true;
+    }
+  }
   db::DbCursor* cursor = db_->OpenTable(query_->tables[t].name.c_str());
   if (!cursor) {
     error_ = sql::SqlError{db_->ErrorCode() ? db_->ErrorCode() : sql::kErrNoTable,
@@ -128,18 +138,20 @@ bool JoinCursor::Open(size_t t) {
       columnMap_[t].push_back(found);
     }
   }
-  scans_[t].reset(new TableScan(db_, cursor, PushDown(query_->where.get(), t), db_->FindTable(query_->tables[t].name.c_str())));
+  scans_[t].reset();
+  scans_[t].reset(new TableScan(db_, cursor, PushDown(query_->where.get(), t), schema));
+  open_[t] = 1;
   return true;
 }
 
 void JoinCursor::Close(size_t t) {
   if (scans_[t] && !error_) error_ = scans_[t]->Error();
-  scans_[t].reset();
+  open_[t] = 0;
 }
 
 bool JoinCursor::Next(size_t t) {
   const size_t n = scans_.size();
-  if (!scans_[t]) {
+  if (!open_[t]) {
     if (!Open(t)) return false;
   } else if (t + 1 < n && Next(t + 1)) {
     return true;
@@ -193,12 +205,12 @@ bool JoinCursor::NextRow() {
 }
 
 bool JoinCursor::DeleteRow() {
-  if (scans_.size() != 1 || !scans_[0]) return false;
+  if (scans_.size() != 1 || !open_[0]) return false;
   return scans_[0]->DeleteRow();
 }
 
 bool JoinCursor::UpdateRow(const std::vector<db::ChangeSpec>& changes) {
-  if (scans_.size() != 1 || !scans_[0]) return false;
+  if (scans_.size() != 1 || !open_[0]) return false;
   return scans_[0]->UpdateRow(changes);
 }
 

@@ -45,7 +45,9 @@ class JoinCursor final : public RowCursor {
   db::EngineDatabase* db_;
   const sql::Query* query_;
   int32_t visible_;
+  // A table's scan stays after it closes, to be restarted by a seek.
   std::vector<std::unique_ptr<TableScan>> scans_;
+  std::vector<char> open_;
   // Per table: its columns as name resolution listed them -> cursor columns.
   std::vector<std::vector<int32_t>> columnMap_;
   bool checkRows_;

@@ -17,7 +17,7 @@ namespace vx {
 class Stream;
 namespace query {
 
-constexpr int32_t kSortBudget = 64000;
+constexpr int32_t kSortBudget = 1 << 20;
 constexpr int32_t kMaxSortColumns = 128;
 
 class SortCursor final : public RowCursor {

@@ -112,6 +112,23 @@ void TableScan::PlanKey(const db::TableSchema* schema) {
   }
 }
 
+bool TableScan::Restart(std::unique_ptr<TableCondition>* condition, const db::TableSchema* schema) {
+  std::unique_ptr<TableCondition> old = std::move(condition_);
+  KeyPlan oldPlan = plan_;
+  condition_ = std::move(*condition);
+  plan_ = KeyPlan();
+  PlanKey(schema);
+  if (plan_.point.empty() && !plan_.hasLower && !plan_.never) {
+    *condition = std::move(condition_);
+    condition_ = std::move(old);
+    plan_ = oldPlan;
+    return false;
+  }
+  started_ = pending_ = finished_ = false;
+  error_ = sql::SqlError();
+  return true;
+}
+
 // True once the walk is past every row the upper bound admits.
 bool TableScan::PastBound() {
   if (plan_.stopColumn < 0) return false;

@@ -60,6 +60,9 @@ class TableScan final : public RowCursor {
   // Runs the re-inserts that updates deferred; false with the error set.
   bool Finish();
   db::DbCursor* Cursor() { return cursor_; }
+  // Starts over with another condition when the key plan seeks (so the
+  // cursor's position does not matter); false, changing nothing, otherwise.
+  bool Restart(std::unique_ptr<TableCondition>* condition, const db::TableSchema* schema);
   const KeyPlan& Plan() const { return plan_; }
 
  private:

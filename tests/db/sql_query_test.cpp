@@ -199,6 +199,24 @@ TEST_F(SqlQuery, AggregatesAndGroups) {
   EXPECT_EQ(Select("select count(*) from g where v > 100"), RowList{});
 }
 
+// Groups found by hashing (integer group column, order-free aggregates) are
+// the groups the sort finds, in the same order.
+TEST_F(SqlQuery, HashedGroupsAgreeWithSortedGroups) {
+  Run("create table h (g integer, s smallint, v integer, t varchar)");
+  for (int i = 0; i < 300; ++i) {
+    std::string g = i % 11 == 0 ? "" : "g, ";
+    std::string gv = i % 11 == 0 ? "" : std::to_string(i * 7 % 13 - 6) + ", ";
+    std::string v = i % 5 == 0 ? "" : ", v";
+    std::string vv = i % 5 == 0 ? "" : ", " + std::to_string(i * 31 % 97 - 40);
+    Run("insert into h (" + g + "s, t" + v + ") values (" + gv + std::to_string(i % 3) + ", 'x'" + vv + ")");
+  }
+  RowList hashed = Select("select g, count(*), sum(v), min(v), max(s) from h group by g");
+  RowList sorted = Select("select g, count(*), sum(v), min(v), max(s), min(t) from h group by g");
+  ASSERT_EQ(hashed.size(), 14u);  // 13 values and NULL
+  EXPECT_EQ(hashed.front().substr(0, 5), "NULL|");
+  for (size_t i = 0; i < hashed.size(); ++i) EXPECT_EQ(hashed[i] + "|0", sorted[i]);
+}
+
 TEST_F(SqlQuery, AlterAddsAColumn) {
   People();
   Run("alter table people add score double");
