@@ -73,13 +73,20 @@ bool ByOrder(int32_t op, int c) {
 
 // "y-m-d" (three parts) or "h:m[:s]"; each part by integer from text.
 bool ParseParts(const std::string& text, char sep, int minParts, int16_t out[3]) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == sep) parts.emplace_back();
-    else parts.back() += c;
+  int parts = 1;
+  for (char c : text) parts += c == sep;
+  if (parts < minParts || parts > 3) return false;
+  size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (i >= parts) {
+      out[i] = 0;
+      continue;
+    }
+    size_t end = text.find(sep, start);
+    if (end == std::string::npos) end = text.size();
+    out[i] = int16_t(db::IntegerFromText(text.substr(start, end - start)));
+    start = end + 1;
   }
-  if (int(parts.size()) < minParts || parts.size() > 3) return false;
-  for (int i = 0; i < 3; ++i) out[i] = i < int(parts.size()) ? int16_t(str::integerFromText(parts[size_t(i)].c_str())) : 0;
   return true;
 }
 
