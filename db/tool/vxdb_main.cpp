@@ -1,4 +1,7 @@
 // vxdb: looks after database files from the command line.
+//   vxdb FILE [-c SQL] [--csv] [--keep-going]
+//                               the shell: a prompt, a script on standard input
+//                               or one statement (vxdb_shell.cpp)
 //   vxdb create FILE            a new, empty database
 //   vxdb tables FILE            the tables
 //   vxdb schema FILE TABLE      a table's columns: name, type, key position, NOT NULL
@@ -16,6 +19,7 @@
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
 #include "db/check/integrity_check.h"
+#include "db/tool/vxdb_shell.h"
 
 using namespace vx::db;
 
@@ -131,7 +135,9 @@ int Rows(EngineDatabase* db, const char* path, const char* table, FILE* out, boo
 
 
 const char kHelp[] =
-    "usage: vxdb COMMAND FILE [ARGS]\n"
+    "usage: vxdb FILE [-c SQL] [--csv] [--keep-going]   the SQL shell (statements from -c,\n"
+    "                                                  standard input, or a prompt)\n"
+    "       vxdb COMMAND FILE [ARGS]\n"
     "  vxdb create FILE            a new, empty database (an existing file is never overwritten)\n"
     "  vxdb tables FILE            the tables\n"
     "  vxdb schema FILE TABLE      a table's columns: name, type, key position, NOT NULL\n"
@@ -160,11 +166,14 @@ int main(int argc, char** argv) {
     std::printf("vxdb 1 (database file format version %u)\n", static_cast<unsigned>(kFileVersion));
     return 0;
   }
+  // A first argument that names no command is the database of the SQL shell.
+  static const char* const kCommands[] = {"create", "tables", "schema", "dump", "csv", "check"};
+  bool isCommand = false;
+  for (const char* c : kCommands) isCommand = isCommand || (argc >= 2 && std::strcmp(argv[1], c) == 0);
+  if (argc >= 2 && !isCommand) return vx::db::RunShell(argc, argv);
   // The command and its arguments are checked before any file is touched.
   if (argc < 3 || !ArgumentsFit(argv[1], argc - 3)) {
-    if (argc >= 2 && !ArgumentsFit(argv[1], 0) && !ArgumentsFit(argv[1], 1) && !ArgumentsFit(argv[1], 2))
-      std::fprintf(stderr, "vxdb: unknown command %s\n", argv[1]);
-    else if (argc >= 2)
+    if (argc >= 2)
       std::fprintf(stderr, "vxdb: wrong number of arguments for %s\n", argv[1]);
     std::fputs(kHelp, stderr);
     return 2;
