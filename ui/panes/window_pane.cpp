@@ -4,6 +4,7 @@
 
 #include "runtime/loop/event_loop.h"
 #include "runtime/memory/assertion.h"
+#include "system/screens/screens.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
 #include "ui/panes/window_procedure.h"
@@ -379,6 +380,9 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     case WM_SIZE:
       w->SetBoundsField(w->ReadClientBounds());
       w->Resized();
+      return false;
+    case WM_DISPLAYCHANGE:
+      ForgetScreens();
       return false;
     case WM_CLOSE:
       w->CloseRequested();
