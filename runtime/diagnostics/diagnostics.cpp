@@ -14,6 +14,7 @@ namespace vx {
 
 namespace {
 FileStream* gTrace = nullptr;
+bool gTraceStarted = false;  // the file was started afresh in this process
 
 void DestroyTrace(void* item) {
   FileStream* f = static_cast<FileStream*>(item);
@@ -30,6 +31,7 @@ void WriteNumberLine(Stream& s, int32_t n, const char* tail) {
 }  // namespace
 
 void CloseLineTrace() {
+  gTraceStarted = false;
   if (!gTrace) return;
   FileStream* f = gTrace;
   UnregisterExitCleanup(f);
@@ -59,8 +61,15 @@ extern "C" void debugDumpObjects(RuntimeString* path) {
 
 extern "C" void lineTrace(RuntimeString* text) {
   if (!gTrace) {
-    gTrace = FileStream::Create("trace.log");
+    // A run starts the file afresh once; a line traced after the exit
+    // cleanups closed it is appended, not allowed to wipe the run's trace.
+    if (gTraceStarted) {
+      gTrace = FileStream::Open("trace.log", FileStream::kReadWrite);
+      if (gTrace) gTrace->SetPosition(gTrace->GetLength());
+    }
+    if (!gTrace) gTrace = FileStream::Create("trace.log");
     if (!gTrace) return;
+    gTraceStarted = true;
     RegisterExitCleanup(gTrace, DestroyTrace);
   }
   WriteLine(*gTrace, text);

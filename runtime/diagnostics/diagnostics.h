@@ -6,7 +6,8 @@
 struct RuntimeString;
 
 namespace vx {
-// Test seam: closes the trace file so the next lineTrace starts it afresh.
+// Test seam: closes the trace file so the next lineTrace starts it afresh as
+// a new run would.
 void CloseLineTrace();
 }  // namespace vx
 

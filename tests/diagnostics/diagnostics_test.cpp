@@ -29,6 +29,11 @@ TEST(LineTrace, TwoCallsGiveTwoLinesAndANewRunStartsAfresh) {
   lineTrace(b);
   vx::RunExitCleanups();  // closes the trace file as the end of a run does
   EXPECT_EQ(ReadAll("trace.log"), "first\rsecond\r");
+  // A line traced after the exit cleanups joins the run's trace.
+  lineTrace(a);
+  vx::RunExitCleanups();
+  EXPECT_EQ(ReadAll("trace.log"), "first\rsecond\rfirst\r");
+  vx::CloseLineTrace();
   lineTrace(b);
   vx::CloseLineTrace();
   EXPECT_EQ(ReadAll("trace.log"), "second\r");
