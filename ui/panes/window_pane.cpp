@@ -191,10 +191,10 @@ bool WindowPane::RightMouseDown(int x, int y, int modifiers) {
 void WindowPane::Activate() {
   active_ = 1;
   for (Pane* p = FirstInner(); p; p = p->Next()) p->Command(kCommandActivate);
-  if (frameKind_ != 1 && frameKind_ != 7 && focusPane_ && focusPane_->Showing()) {
-    Pane* keep = focusPane_;
-    focusPane_ = nullptr;
-    SetFocusPane(keep);
+  // Activation may come from the focus being set inside this window: then the
+  // remembered pane already has it.
+  if (frameKind_ != 1 && frameKind_ != 7 && focusPane_ && focusPane_->Showing() && vx::ui::FocusPane() != focusPane_) {
+    SetFocusPane(focusPane_);
   }
 }
 
