@@ -2,6 +2,7 @@
 // controls and their panes from a window description, the member dictionary,
 // control arrays and clones.
 #include <cstring>
+#include <vector>
 
 #include "runtime/loader/image_bounds.h"
 #include "runtime/loop/event_loop.h"
@@ -73,13 +74,12 @@ void PrepareControl(RuntimeObject* o, RuntimeObject* window, WindowPane* pane, b
   c->windowObject = window;
 }
 
-RuntimeObject* FindEnclosingCanvas(WindowObject* w, RuntimeObject* o) {
+// The canvases already in the dictionary, in its order, are kept aside while
+// a window is read, so each control looks at them only.
+RuntimeObject* FindEnclosingCanvas(const std::vector<RuntimeObject*>& canvases, RuntimeObject* o) {
   RuntimeObject* found = nullptr;
   const Rect16& b = AsControl(o)->bounds;
-  if (!w->members) return nullptr;
-  for (NameMapNode* n = w->members->first; n; n = n->nextInOrder) {
-    RuntimeObject* m = static_cast<RuntimeObject*>(n->value);
-    if (m == o || !IsCanvasObject(m)) continue;
+  for (RuntimeObject* m : canvases) {
     const Rect16& cb = AsControl(m)->bounds;
     if (b.left >= cb.left && b.top >= cb.top && b.right <= cb.right && b.bottom <= cb.bottom) found = m;
   }
@@ -118,6 +118,7 @@ void AddMember(WindowObject* w, RuntimeString* key, RuntimeObject* o) {
 
 void ReadControls(RuntimeViewWindow* view, RuntimeObject* window, WindowDescription& d) {
   WindowObject* w = AsWindow(window);
+  std::vector<RuntimeObject*> canvases;
   for (int32_t i = 0; i < d.controlCount; ++i) {
     DescriptionControl& dc = d.controls[i];
     RuntimeObject* o = NewObjectOfIndex(dc.classIndex);
@@ -147,9 +148,11 @@ void ReadControls(RuntimeViewWindow* view, RuntimeObject* window, WindowDescript
       t->next = w->templates;
       w->templates = t;
     }
-    if (IsControlObject(o)) AsControl(o)->enclosingCanvas = FindEnclosingCanvas(w, o);
+    if (IsControlObject(o)) AsControl(o)->enclosingCanvas = FindEnclosingCanvas(canvases, o);
     RuntimeString* key = MemberKey(name, index);
+    bool replaces = w->members && NameMapFind(w->members, key);
     AddMember(w, key, o);
+    if (IsControlObject(o) && IsCanvasObject(o) && !replaces) canvases.push_back(o);
     str::release(key);
     str::release(name);
   }
@@ -218,16 +221,19 @@ extern "C" RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeOb
   if (w->visible && view->Handle()) ShowWindow(view->Handle(), SW_SHOWNA);
 
   ReadControls(view, window, d);
-  for (int32_t i = 0; w->members && i < MemberCount(w); ++i) {
-    RuntimeObject* o = MemberAt(w, i);
+  // Handlers may add members (clones) as these run: they join at the end.
+  for (NameMapNode* n = w->members ? w->members->first : nullptr; n; n = n->nextInOrder) {
+    RuntimeObject* o = static_cast<RuntimeObject*>(n->value);
     if (IsControlObject(o)) CreatePaneOf(o);
+    if (!w->members) break;
   }
   if (w->pane && w->hasBackColor) view->SetBackColour(w->backColor);
   if (w->pane) w->pane->SetBalloonHelp(w->balloonHelp, nullptr);
   MakeBindings(w, d);
-  for (int32_t i = 0; w->pane && w->members && i < MemberCount(w); ++i) {
-    RuntimeObject* o = MemberAt(w, i);
+  for (NameMapNode* n = w->members ? w->members->first : nullptr; n && w->pane; n = n->nextInOrder) {
+    RuntimeObject* o = static_cast<RuntimeObject*>(n->value);
     if (IsControlObject(o)) Fire(o, ControlEvents().open);
+    if (!w->members) break;  // the window closed from the handler
   }
   if (w->pane) {
     if (view->Handle()) InvalidateRect(view->Handle(), nullptr, TRUE);

@@ -84,7 +84,7 @@ void InstallWindows() {
   EventLoopServices& l = LoopServices();
   l.bringWindowsUpToDate = BringWindowsUpToDate;
   l.paneHasCapture = PaneHasCapture;
-  l.trackMouse = ui::TrackMouse;
+  l.trackMouse = ui::TrackMouseAtMessage;
   l.routeKeyboard = Route;
   l.openDescriptionWindows = OpenWindows;
   l.closeFirstDescriptionWindow = CloseFirst;

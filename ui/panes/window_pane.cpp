@@ -149,6 +149,18 @@ void WindowPane::DestroyPanes() {
     if (f->Window() == this) SetFocusPane(nullptr);
   }
   SetFocusPaneField(nullptr);
+  // The top-level window goes first: Windows destroys the child windows with
+  // it in one pass while their panes still exist, and the panes then have no
+  // window of their own left to take down.
+  if (HWND h = Handle()) {
+    RemoveModal(h);
+    if (IsWindow(h)) {
+      SetWindowLongA(h, 0, 0);
+      DestroyWindow(h);
+    }
+    SetHandle(nullptr);
+  }
+  tornDown_ = true;
   while (Pane* p = FirstInner()) delete p;
 }
 
