@@ -6,14 +6,12 @@
 #include "runtime/loop/event_loop.h"
 #include "runtime/memory/assertion.h"
 #include "runtime/startup/startup.h"
-#include "runtime/startup/startup_settings.h"
 #include "system/system_layer.h"
 #include "ui/dispatch/fire.h"
 #include "ui/dispatch/keyboard_routing.h"
 #include "ui/panes/pane_state.h"
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
-#include "values/strings/string.h"
 
 namespace vx {
 
@@ -61,16 +59,6 @@ void* MessageOwner() {
   return ui::Frames().mdi ? ui::Frames().mdiFrame : nullptr;
 }
 
-const char* MessageCaption() {
-  static char title[256];
-  if (!MdiMode()) return nullptr;
-  RuntimeString* t = ApplicationTitle();
-  if (!t) return nullptr;
-  int32_t n = str::length(t) < 255 ? str::length(t) : 255;
-  for (int32_t i = 0; i < n; ++i) title[i] = str::text(t)[i];
-  title[n] = 0;
-  return title;
-}
 }  // namespace
 
 void InstallWindows() {
@@ -91,7 +79,7 @@ void InstallWindows() {
   l.windowsMayClose = WindowsMayClose;
   l.closeAllWindows = CloseAll;
   if (!l.mdiClientWindow) l.mdiClientWindow = MdiClient;
-  SetMessageOwnerProvider({MessageOwner, MessageCaption});
+  SetMessageOwner(MessageOwner);
   InstallSystemServices();
 }
 
