@@ -333,3 +333,166 @@ TEST_F(WindowTest, BackColorIsOnScreen) {
   RuntimeCloseWindow(w);
   ReleaseObject(w);
 }
+
+namespace {
+void CloseInOpen(RuntimeObject* w) {
+  gEvents.push_back("window Open");
+  RuntimeCloseWindow(w);
+}
+int gBinders = 0;
+void CountBinder(RuntimeObject*, ClassRecord*) { ++gBinders; }
+}  // namespace
+
+TEST_F(WindowTest, AWindowClosedInItsOwnOpenGivesNil) {
+  ClassRecord* closing = NewClassRecord("ClosingWindow");
+  closing->superclass = WindowClass();
+  closing->instanceSize = kWindowInstanceSize;
+  AddHook(closing, "Open", reinterpret_cast<void*>(CloseInOpen));
+  AddHook(closing, "CancelClose", reinterpret_cast<void*>(OnCancelClose));
+  SetApplicationClass(0, closing);
+  std::vector<unsigned char> d = Describe(0, WindowPairs(), {{1, Control("First", 10, 10, 50, 20)}});
+  RuntimeObject* variable = nullptr;
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), &variable);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(variable, nullptr);
+  EXPECT_EQ(getWindowCount(), 0);
+  ASSERT_GE(gEvents.size(), 3u);
+  EXPECT_EQ(gEvents[0], "First Open");
+  EXPECT_EQ(gEvents[1], "window Open");
+  EXPECT_EQ(gEvents[2], "window CancelClose");
+}
+
+TEST_F(WindowTest, FramesMapToKindsAndDefaultPlacements) {
+  struct Case {
+    const char* frame;
+    int kind;
+    bool modal;
+  };
+  const Case cases[] = {{"0", 8, false}, {"1", 3, true}, {"2", 2, true}, {"3", 1, false},
+                        {"4", 4, true},  {"5", 5, true}, {"6", 6, false}, {"7", 9, false}};
+  for (const Case& c : cases) {
+    uitest::Pairs pairs = WindowPairs(c.frame);
+    pairs.push_back({"Placement", "0"});  // the frame's own placement
+    std::vector<unsigned char> d = Describe(0, pairs, {});
+    RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+    ASSERT_NE(w, nullptr) << c.frame;
+    RuntimeViewWindow* v = static_cast<RuntimeViewWindow*>(AsWindow(w)->pane);
+    EXPECT_EQ(v->FrameKind(), c.kind) << c.frame;
+    EXPECT_EQ(IsModal(v->Handle()), c.modal) << c.frame;
+    // Placement 4 (frames 0 and 6) moves 10 right and 50 down; 2 centres; 0 moves 4 and 100.
+    int left = windowPosGetter(w, 0);
+    if (c.kind == 8 || c.kind == 6) EXPECT_EQ(left, 60) << c.frame;
+    if (c.kind == 1 || c.kind == 9) EXPECT_EQ(left, 54) << c.frame;
+    if (c.kind >= 2 && c.kind <= 5) EXPECT_EQ(left, 50 + (1280 - 300) / 2) << c.frame;
+    RuntimeCloseWindow(w);
+    ReleaseObject(w);
+  }
+}
+
+TEST_F(WindowTest, InvisibleWindowsStayHidden) {
+  uitest::Pairs pairs = WindowPairs();
+  pairs.push_back({"Visible", "False"});
+  std::vector<unsigned char> d = Describe(0, pairs, {});
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(w, 0));
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_EQ(WindowVisibleGetter(w, 0), 0u);
+  RuntimeShowWindow(w);
+  EXPECT_TRUE(IsWindowVisible(h));
+  RuntimeHideWindow(w);
+  EXPECT_FALSE(IsWindowVisible(h));
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
+TEST_F(WindowTest, MembersThatAreNotControlsGetNoPaneAndNoOpen) {
+  ClassRecord* plain = NewClassRecord("PlainMember");
+  plain->instanceSize = 32;
+  AddHook(plain, "Open", reinterpret_cast<void*>(OnOpen));
+  ResetApplicationClassTable(3);
+  SetApplicationClass(0, windowClass);
+  SetApplicationClass(1, controlClass);
+  SetApplicationClass(2, plain);
+  std::vector<unsigned char> d = Describe(0, WindowPairs(), {{2, {{"Name", "Timer1"}, {"Index", "-2147483648"}}},
+                                                             {1, Control("First", 10, 10, 50, 20)}});
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+  RuntimeString* name = str::makeC("Timer1");
+  RuntimeObject* t = RuntimeControlFetch(w, name);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->cls, plain);
+  EXPECT_EQ(t->window, w);
+  EXPECT_EQ(windowControlCountGetter(w, 0), 1);
+  ASSERT_EQ(gEvents.size(), 2u);
+  EXPECT_EQ(gEvents[0], "First Open");
+  str::release(name);
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
+TEST_F(WindowTest, BindingsWithMembersOutOfRangeAreSkipped) {
+  ClassRecord* binder = NewClassRecord("CountingBinder");
+  binder->instanceSize = 24;
+  binder->constructor = CountBinder;
+  ResetApplicationClassTable(3);
+  SetApplicationClass(0, windowClass);
+  SetApplicationClass(1, controlClass);
+  SetApplicationClass(2, binder);
+  uitest::StreamWriter s;
+  uitest::Pairs pairs = WindowPairs();
+  s.Number(static_cast<int32_t>(pairs.size())).Number(0).PairList(pairs);
+  uitest::Pairs a = Control("A", 10, 10, 50, 20), b = Control("B", 10, 40, 50, 20);
+  s.Number(2).Number(1).Number(static_cast<int32_t>(a.size())).PairList(a).Number(1).Number(static_cast<int32_t>(b.size())).PairList(b);
+  s.Number(4);
+  s.Number(-1).Text("").Number(1).Text("").Number(2).Text("").Text("");  // negative source
+  s.Number(0).Text("").Number(2).Text("").Number(2).Text("").Text("");   // target one past the end
+  s.Number(0).Text("").Number(-7).Text("").Number(2).Text("").Text("");  // negative target
+  s.Number(0).Text("").Number(1).Text("").Number(2).Text("").Text("");   // a binding that resolves
+  std::vector<unsigned char> d = s.Description();
+  gBinders = 0;
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(gBinders, 1);
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
+TEST_F(WindowTest, ShowModalReturnsWhenTheWindowCloses) {
+  std::vector<unsigned char> d = Describe(0, WindowPairs("1"), {});
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(w, 0));
+  EXPECT_TRUE(IsModal(h));
+  PostMessageA(h, WM_CLOSE, 0, 0);
+  RuntimeShowModal(w);
+  EXPECT_EQ(AsWindow(w)->pane, nullptr);
+  EXPECT_FALSE(IsModal(h));
+  ReleaseObject(w);
+  ResetLoopState();  // the last-window rule asked the loop to stop
+}
+
+using WindowDeathTest = WindowTest;
+
+TEST_F(WindowDeathTest, ADamagedDescriptionEndsWithAMessage) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  uitest::StreamWriter s;
+  s.Number(1000).Number(0);
+  std::vector<unsigned char> d = s.Description();
+  EXPECT_EXIT(RuntimeCreateWindow(d.data(), nullptr), ::testing::ExitedWithCode(0),
+              "a window description is damaged: a count is larger than the bytes that follow");
+}
+
+TEST_F(WindowTest, FullScreenComesAfterOpenAndHoldsThePosition) {
+  uitest::Pairs pairs = WindowPairs("4");
+  pairs.push_back({"FullScreen", "True"});
+  std::vector<unsigned char> d = Describe(0, pairs, {});
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+  EXPECT_EQ(windowFullScreenGetter(w, 0), 1u);
+  EXPECT_EQ(windowPosGetter(w, 2), 1280);
+  EXPECT_EQ(windowPosGetter(w, 3), 1024);
+  windowPosSetter(w, 0, 77);
+  EXPECT_EQ(windowPosGetter(w, 0), 0);
+  windowFullScreenSetter(w, 0, 0);
+  EXPECT_EQ(windowPosGetter(w, 0), 50);
+  EXPECT_EQ(windowPosGetter(w, 2), 300);
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
