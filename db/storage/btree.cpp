@@ -461,6 +461,19 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
     node.ItemInserted(p, length);
     return true;
   }
+  // Before a leaf splits, the versions that committed transactions killed
+  // make room: a steady load of updates then reuses its pages.
+  if (db_->PurgeCommittedDead(node, &p)) {
+    path[level].offset = p;
+    used = node.used();
+    tail = used - p;
+    if (used + length <= kItemAreaSize) {
+      std::memmove(items + p + length, items + p, static_cast<size_t>(tail));
+      std::memcpy(items + p, item, static_cast<size_t>(length));
+      node.setUsed(used + length);
+      return true;
+    }
+  }
   node.ItemsMoved();
   *split = true;
   uint32_t tag = node.tag();
