@@ -209,9 +209,27 @@ bool JoinCursor::DeleteRow() {
   return scans_[0]->DeleteRow();
 }
 
+int32_t JoinCursor::SingleTableColumn(int32_t index) {
+  if (scans_.size() != 1 || !open_[0] || index < 0 || index >= visible_) return -1;
+  const sql::ResultItem& item = query_->items[size_t(index)];
+  if (item.function != sql::kPlain || item.ref.boundTable != 0) return -1;
+  return columnMap_[0][size_t(item.ref.boundColumn)];
+}
+
+// Changes come by result column; the table cursor takes its own columns.
 bool JoinCursor::UpdateRow(const std::vector<db::ChangeSpec>& changes) {
-  if (scans_.size() != 1 || !open_[0]) return false;
-  return scans_[0]->UpdateRow(changes);
+  std::vector<db::ChangeSpec> mapped;
+  for (const db::ChangeSpec& c : changes) {
+    int32_t column = SingleTableColumn(c.column);
+    if (column < 0) return false;
+    mapped.push_back(db::ChangeSpec{column, c.text});
+  }
+  return !mapped.empty() && scans_[0]->UpdateRow(mapped);
+}
+
+bool JoinCursor::UpdateInformation(int32_t index, std::string** target, std::string** condition) {
+  int32_t column = SingleTableColumn(index);
+  return column >= 0 && scans_[0]->UpdateInformation(column, target, condition);
 }
 
 }  // namespace query

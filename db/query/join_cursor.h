@@ -31,12 +31,15 @@ class JoinCursor final : public RowCursor {
   bool NextRow() override;
   bool DeleteRow() override;
   bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override;
+  bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override;
 
  private:
   bool Next(size_t t);
   bool Open(size_t t);
   void Close(size_t t);
   std::unique_ptr<TableCondition> PushDown(const sql::Condition* c, size_t t);
+  // The table cursor's column of a plain result column over the one table; -1 otherwise.
+  int32_t SingleTableColumn(int32_t index);
   ValueView ValueOf(const sql::ColumnRef& ref) {
     return scans_[size_t(ref.boundTable)]->Value(columnMap_[size_t(ref.boundTable)][size_t(ref.boundColumn)]);
   }

@@ -57,6 +57,9 @@ class TableScan final : public RowCursor {
   bool NextRow() override;
   bool DeleteRow() override;
   bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override;
+  bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override {
+    return cursor_->UpdateInformation(index, target, condition);
+  }
   // Runs the re-inserts that updates deferred; false with the error set.
   bool Finish();
   db::DbCursor* Cursor() { return cursor_; }
