@@ -261,6 +261,18 @@ TEST_F(SqlQuery, ResultsAnswerTheCursorOperations) {
   EXPECT_EQ(Select("select count(*) from people"), (RowList{"3"}));
 }
 
+TEST_F(SqlQuery, SortColumnsAndJoinedTablesAreBounded) {
+  std::string create = "create table wide (c0 integer";
+  for (int i = 1; i < 130; ++i) create += ", c" + std::to_string(i) + " integer";
+  Run(create + ")");
+  Run("insert into wide (c0, c1) values (2, 1)");
+  EXPECT_EQ(Error("select * from wide order by 1"), "201 Too many columns to sort");
+  EXPECT_EQ(Select("select c0, c1 from wide order by 2"), (RowList{"2|1"}));
+  std::string from = "select c0 from wide";
+  for (int i = 1; i < 33; ++i) from += ", wide w" + std::to_string(i);
+  EXPECT_EQ(Error(from), "201 Too many tables");
+}
+
 TEST_F(SqlQuery, AlterAddsAColumn) {
   People();
   Run("alter table people add score double");
