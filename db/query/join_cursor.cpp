@@ -36,6 +36,7 @@ JoinCursor::JoinCursor(db::EngineDatabase* db, const sql::Query* query,
       visible_(query->VisibleCount()),
       scans_(query->tables.size()),
       open_(query->tables.size(), 0),
+      caches_(query->tables.size()),
       columnMap_(query->tables.size()),
       checkRows_(!PushedExactly(query->where.get())),
       tableColumns_(std::move(tableColumns)) {}
@@ -140,6 +141,7 @@ bool JoinCursor::Open(size_t t) {
   }
   scans_[t].reset();
   scans_[t].reset(new TableScan(db_, cursor, PushDown(query_->where.get(), t), schema));
+  if (t > 0) scans_[t]->UseCache(&caches_[t]);
   open_[t] = 1;
   return true;
 }

@@ -51,6 +51,7 @@ class JoinCursor final : public RowCursor {
   // A table's scan stays after it closes, to be restarted by a seek.
   std::vector<std::unique_ptr<TableScan>> scans_;
   std::vector<char> open_;
+  std::vector<KeyRowCache> caches_;  // per inner table
   // Per table: its columns as name resolution listed them -> cursor columns.
   std::vector<std::vector<int32_t>> columnMap_;
   bool checkRows_;
