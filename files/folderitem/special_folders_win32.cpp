@@ -6,7 +6,7 @@
 
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 
 namespace {
 // Shell folder numbers.

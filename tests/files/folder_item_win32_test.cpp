@@ -385,3 +385,13 @@ TEST_F(FolderItemTest, DialogsThroughTheHook) {
   EXPECT_EQ(RuntimeGetSaveFolderItem(nullptr, Arg("x")), nullptr);
   vx::SetFileDialogHook(nullptr);
 }
+
+TEST_F(FolderItemTest, DialogsScriptedByTheEnvironment) {
+  SetEnvironmentVariableA("VX_FILEDIALOG", ("choose:" + (folder_ / "picked.dat")).c_str());
+  RuntimeObject* picked = Track(RuntimeGetOpenFolderItem(Arg("Text")));
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(RawPath(picked), folder_ / "picked.dat");
+  SetEnvironmentVariableA("VX_FILEDIALOG", "cancel");
+  EXPECT_EQ(RuntimeGetSaveFolderItem(Arg("Text"), Arg("name")), nullptr);
+  SetEnvironmentVariableA("VX_FILEDIALOG", nullptr);
+}

@@ -2,7 +2,7 @@
 // network and relative paths.
 #include <gtest/gtest.h>
 
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 
 using namespace vx::paths;
 
