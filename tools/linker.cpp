@@ -15,22 +15,98 @@ namespace {
 using vx::image::ReadU32;
 using vx::image::WriteU32;
 
-// The runtime's routine names, to warn about imports it does not have.
-const char* const kRuntimeNames[] = {
+// The runtime's routine names and whether each is built, to warn about imports
+// it does not have or does not have yet. Applications run on the product, so
+// what only the product builds counts as built.
+struct RuntimeName {
+  const char* name;
+  bool built;
+};
+const RuntimeName kRuntimeNames[] = {
 #define VX_FAMILY(title)
-#define VX_BUILT(name) #name,
-#define VX_MISSING(name) #name,
+#define VX_BUILT(name) {#name, true},
+#define VX_BUILT_WIN32(name) {#name, true},
+#define VX_MISSING(name) {#name, false},
 #include "runtime/entry/entry_points.def"
 #undef VX_FAMILY
 #undef VX_BUILT
+#undef VX_BUILT_WIN32
 #undef VX_MISSING
 };
 
-bool IsRuntimeName(const std::string& name) {
-  for (const char* n : kRuntimeNames) {
-    if (strcasecmp(n, name.c_str()) == 0) return true;
+const RuntimeName* FindRuntimeName(const std::string& name) {
+  for (const RuntimeName& n : kRuntimeNames) {
+    if (strcasecmp(n.name, name.c_str()) == 0) return &n;
   }
-  return false;
+  return nullptr;
+}
+
+// The instance sizes of the runtime's classes that applications subclass.
+struct BuiltInClass {
+  const char* name;
+  uint32_t size;
+};
+const BuiltInClass kBuiltInClasses[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size) {name, size},
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+};
+
+// An application class smaller than its superclass would put its fields over
+// the superclass's: the class entries of the descriptor are read back from the
+// linked data (every pointer in them is a data offset by now) and each size is
+// compared with its superclass's. Entries that cannot be read are left to the
+// engine, which checks the descriptor when it starts.
+void CheckInstanceSizes(const std::vector<uint8_t>& data, const std::set<uint32_t>& dataPointers,
+                        uint32_t descriptor, std::vector<std::string>* warnings) {
+  auto word = [&](uint64_t at, uint32_t* v) {
+    if (at + 4 > data.size()) return false;
+    *v = ReadU32(&data[size_t(at)]);
+    return true;
+  };
+  auto pointer = [&](uint64_t at, uint32_t* v) { return dataPointers.count(uint32_t(at)) && word(at, v); };
+  auto name = [&](uint32_t record) {
+    uint32_t buffer, length;
+    if (!pointer(record + 4ull, &buffer) || !word(record + 12ull, &length) || buffer + 1ull + length > data.size())
+      return std::string();
+    return std::string(reinterpret_cast<const char*>(&data[buffer + 1]), length);
+  };
+  struct Entry {
+    bool known = false;
+    uint32_t size = 0;
+    int32_t super = -1;
+    bool application = false;
+    std::string name;
+  };
+  uint32_t count;
+  if (!word(descriptor, &count) || count > data.size() / 4) return;
+  std::vector<Entry> entries(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t at, kind, text;
+    Entry& e = entries[i];
+    if (!pointer(descriptor + 4ull + 4ull * i, &at) || !word(at, &kind)) continue;
+    if (kind == 1 && pointer(at + 4ull, &text)) {
+      e.name = name(text);
+      for (const BuiltInClass& b : kBuiltInClasses) {
+        if (e.name == b.name) {
+          e.known = true;
+          e.size = b.size;
+        }
+      }
+    } else if (kind == 0 && word(at + 4ull, &e.size) && word(at + 12ull, reinterpret_cast<uint32_t*>(&e.super))) {
+      e.known = e.application = true;
+      if (pointer(at + 8ull, &text)) e.name = name(text);
+    }
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const Entry& e = entries[i];
+    if (!e.application || e.super < 0 || uint32_t(e.super) >= count || !entries[size_t(e.super)].known) continue;
+    const Entry& super = entries[size_t(e.super)];
+    if (e.size >= super.size) continue;
+    warnings->push_back("the class " + (e.name.empty() ? "at index " + std::to_string(i) : e.name) + " declares " +
+                        std::to_string(e.size) + " bytes per instance, less than the " + std::to_string(super.size) +
+                        " of its superclass " + super.name + ": its fields would lie over the superclass's");
+  }
 }
 
 enum class Space { None, Code, Data };
@@ -71,7 +147,20 @@ Role RoleOf(const CoffSection& s, std::string* refusal) {
   return Role::Skip;
 }
 
-uint32_t AlignUp(uint32_t v, uint32_t a) { return a <= 1 ? v : (v + a - 1) / a * a; }
+uint64_t AlignUp(uint64_t v, uint32_t a) { return a <= 1 ? v : (v + a - 1) / a * a; }
+
+// Sizes come from the objects, which may be damaged: lengths are summed in 64
+// bits and a section longer than an image can hold is refused before anything
+// of that size is allocated.
+constexpr uint64_t kMaxSectionLength = 256u << 20;
+
+bool TooLong(uint64_t length, const char* what, std::string* error) {
+  if (length <= kMaxSectionLength) return false;
+  *error = std::string("the ") + what + " section would be " + std::to_string(length) +
+           " bytes; an image section holds at most " + std::to_string(kMaxSectionLength >> 20) +
+           " MiB (is an object damaged?)";
+  return true;
+}
 
 }  // namespace
 
@@ -140,13 +229,14 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
   }
 
   // 2. Layout: code first; data after the two header words, uninitialised last.
-  uint32_t codeLength = 0, dataLength = vx::image::kMinDataLength;
+  uint64_t codeLength = 0, dataLength = vx::image::kMinDataLength;
   for (size_t o = 0; o < objects.size(); ++o) {
     for (size_t i = 0; i < objects[o].sections.size(); ++i) {
       if (roles[o][i] != Role::Code) continue;
       codeLength = AlignUp(codeLength, objects[o].sections[i].alignment);
-      places[o][i] = {Space::Code, codeLength};
+      places[o][i] = {Space::Code, uint32_t(codeLength)};
       codeLength += objects[o].sections[i].size;
+      if (TooLong(codeLength, "code", error)) return false;
     }
   }
   for (Role pass : {Role::Data, Role::Bss}) {
@@ -154,8 +244,9 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
       for (size_t i = 0; i < objects[o].sections.size(); ++i) {
         if (roles[o][i] != pass) continue;
         dataLength = AlignUp(dataLength, objects[o].sections[i].alignment);
-        places[o][i] = {Space::Data, dataLength};
+        places[o][i] = {Space::Data, uint32_t(dataLength)};
         dataLength += objects[o].sections[i].size;
+        if (TooLong(dataLength, "data", error)) return false;
       }
     }
   }
@@ -186,8 +277,9 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
   }
   for (const auto& c : commons) {
     dataLength = AlignUp(dataLength, c.second >= 16 ? 16 : 4);
-    globals[c.first] = {Space::Data, dataLength};
+    globals[c.first] = {Space::Data, uint32_t(dataLength)};
     dataLength += c.second;
+    if (TooLong(dataLength, "data", error)) return false;
   }
   auto findGlobal = [&](const std::string& name, Place* p) {
     for (const std::string& n : {name, "_" + name}) {
@@ -204,17 +296,24 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     *error = "the entry routine " + options.entry + " is not defined in code";
     return false;
   }
+  if (entry.offset >= codeLength) {
+    *error = "the entry routine " + options.entry + " lies outside the code (is an object damaged?)";
+    return false;
+  }
   if (!findGlobal(options.descriptor, &descriptor)) {
     dataLength = AlignUp(dataLength, 4);
-    descriptor = {Space::Data, dataLength};  // an application with no classes and no project items
+    descriptor = {Space::Data, uint32_t(dataLength)};  // an application with no classes and no project items
     dataLength += 8;
   } else if (descriptor.space != Space::Data) {
     *error = "the application descriptor " + options.descriptor + " is not data";
     return false;
+  } else if (descriptor.offset >= dataLength) {
+    *error = "the application descriptor " + options.descriptor + " lies outside the data (is an object damaged?)";
+    return false;
   }
 
   // 4. The bytes.
-  std::vector<uint8_t> code(codeLength, 0x90), data(dataLength, 0);
+  std::vector<uint8_t> code(size_t(codeLength), 0x90), data(size_t(dataLength), 0);
   for (size_t o = 0; o < objects.size(); ++o) {
     for (size_t i = 0; i < objects[o].sections.size(); ++i) {
       const CoffSection& s = objects[o].sections[i];
@@ -335,7 +434,15 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     imports.insert(imports.end(), head, head + 4);
     imports.push_back(uint8_t(name.size()));
     imports.insert(imports.end(), name.begin(), name.end());
-    if (name[0] != '!' && !IsRuntimeName(name)) warnings->push_back(name + " is not a routine of the runtime");
+    if (name[0] != '!') {
+      const RuntimeName* known = FindRuntimeName(name);
+      if (!known) {
+        warnings->push_back(name + " is not a routine of the runtime");
+      } else if (!known->built) {
+        warnings->push_back(name + " is a routine of the runtime that is not built yet: a call of it ends the "
+                            "application with the missing-routine message");
+      }
+    }
   }
   for (uint32_t f : fixups) {
     uint8_t b[4];
@@ -343,6 +450,11 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     imports.push_back(vx::image::kOpDataFixup);
     imports.insert(imports.end(), b, b + 4);
   }
+  std::set<uint32_t> dataPointers;
+  for (const DataPointer& p : pointers) {
+    if (!p.toCode) dataPointers.insert(p.offset);
+  }
+  CheckInstanceSizes(data, dataPointers, descriptor.offset, warnings);
   std::sort(pointers.begin(), pointers.end(), [](const DataPointer& a, const DataPointer& b) { return a.offset < b.offset; });
   for (size_t k = 1; k < pointers.size(); ++k) {
     if (pointers[k].offset < pointers[k - 1].offset + 4) {
@@ -353,7 +465,7 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
   image->section[vx::image::kCode] = std::move(code);
   image->section[vx::image::kImports] = std::move(imports);
   image->section[vx::image::kData] = std::move(data);
-  image->section[vx::image::kRelocations] = EncodeRelocations(pointers, dataLength);
+  image->section[vx::image::kRelocations] = EncodeRelocations(pointers, uint32_t(dataLength));
   return true;
 }
 

@@ -143,7 +143,7 @@ bool TreeHandle::Refind() {
   if (current_.empty()) {
     std::vector<uint8_t> key = seekKey_;
     bool found;
-    return Seek(key, &found);
+    return SeekTo(key, &found);
   }
   bool wasFresh = fresh_;
   std::vector<uint8_t> target = current_;
@@ -153,7 +153,7 @@ bool TreeHandle::Refind() {
     return false;
   }
   bool found;
-  if (!Seek(key, &found)) return false;
+  if (!SeekTo(key, &found)) return false;
   std::vector<NodePos> start = stack_;
   std::vector<uint8_t> startItem = current_;
   std::vector<uint8_t> k;
@@ -188,6 +188,7 @@ bool TreeHandle::Next() {
     positioned_ = true;
     fresh_ = true;
     epoch_ = db_->Epoch();
+    descents_ = 0;
   } else if (!Sync()) {
     return false;
   }
@@ -229,10 +230,19 @@ bool TreeHandle::Next() {
       db_->SetFault(DbFault::kDamaged);
       return false;
     }
-    uint32_t child = Get32(page.items() + pos.offset + kItemHeaderSize + 2);
-    stack_.push_back(NodePos{child, 0});
+    if (!Descend(Get32(page.items() + pos.offset + kItemHeaderSize + 2))) return false;
     fresh_ = true;
   }
+}
+
+bool TreeHandle::Descend(uint32_t child) {
+  // Pages made while the walk runs count too: the bound follows the file.
+  if (++descents_ > 2 * db_->PageCount() + kMaxDepth) {
+    db_->SetFault(DbFault::kDamaged);
+    return false;
+  }
+  stack_.push_back(NodePos{child, 0});
+  return true;
 }
 
 bool TreeHandle::CurrentMatches() {
@@ -263,7 +273,7 @@ bool TreeHandle::NextMatching() {
   return false;
 }
 
-bool TreeHandle::Seek(const uint8_t* key, int32_t length, bool* found) {
+bool TreeHandle::SeekTo(const uint8_t* key, int32_t length, bool* found) {
   *found = false;
   seekKey_.assign(key, key + length);
   uint32_t root;
@@ -314,38 +324,43 @@ bool TreeHandle::Seek(const uint8_t* key, int32_t length, bool* found) {
       return false;
     }
     // Items of every state stay in key order: the place is the first item
-    // whose key is not smaller; found when a live item with the key follows.
-    int32_t p = used;
-    bool equal = false, more = true;
-    for (int32_t off = 0; off < used; off += ItemLength(items, off)) {
-      int c;
-      if (tag == kTableLeaf) {
-        bool ok;
-        c = CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
-                             keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
-        if (!ok) {
-          db_->SetFault(DbFault::kDamaged);
-          return false;
-        }
-      } else {
-        if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
-          db_->SetFault(DbFault::kDamaged);
-          return false;
-        }
-        c = CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
+    // whose key is not smaller (a binary search over the item offsets); found
+    // when a live item with the key follows.
+    bool ok = true;
+    auto compare = [&](int32_t off) {
+      if (tag == kTableLeaf)
+        return CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
+                                keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
+      if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
+        ok = false;
+        return 0;
       }
-      if (p == used && c >= 0) p = off;
-      if (p == used) continue;
-      if (c != 0) {
+      return CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
+    };
+    const std::vector<int32_t>& offsets = page.Offsets();
+    size_t lo = 0, hi = offsets.size();
+    while (lo < hi && ok) {
+      size_t mid = (lo + hi) / 2;
+      if (compare(offsets[mid]) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    bool equal = false, more = true;
+    for (size_t i = lo; ok && i < offsets.size(); ++i) {
+      if (compare(offsets[i]) != 0) {
         more = false;
         break;
       }
-      if (items[off + 2] == kItemLive) {
+      if (items[offsets[i] + 2] == kItemLive) {
         equal = true;
         more = false;
         break;
       }
     }
+    if (!ok) {
+      db_->SetFault(DbFault::kDamaged);
+      return false;
+    }
+    int32_t p = lo < offsets.size() ? offsets[lo] : used;
     pos.offset = p;
     LoadCurrent(page, p);
     epoch_ = db_->Epoch();
@@ -361,6 +376,7 @@ bool TreeHandle::LookAheadFound(const std::vector<uint8_t>& key) {
   std::vector<NodePos> stack = stack_;
   std::vector<uint8_t> item = current_;
   bool wasFresh = fresh_;
+  uint32_t descents = descents_;
   bool found = false;
   std::vector<uint8_t> k;
   // From the place on (the current item, when there is one, is looked at first).
@@ -375,6 +391,7 @@ bool TreeHandle::LookAheadFound(const std::vector<uint8_t>& key) {
   current_ = item;
   atEnd_ = false;
   fresh_ = wasFresh;
+  descents_ = descents;
   epoch_ = db_->Epoch();
   return found;
 }
@@ -433,7 +450,6 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
   PageRef node = db_->GetPage(path[level].page);
   if (!node) return false;
   db_->MarkChanged(node);
-  node.ItemsMoved();
   uint8_t* items = node.items();
   int32_t used = node.used();
   int32_t p = path[level].offset;
@@ -442,8 +458,10 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
     std::memmove(items + p + length, items + p, static_cast<size_t>(tail));
     std::memcpy(items + p, item, static_cast<size_t>(length));
     node.setUsed(used + length);
+    node.ItemInserted(p, length);
     return true;
   }
+  node.ItemsMoved();
   *split = true;
   uint32_t tag = node.tag();
   uint32_t origin = Get32(node.bytes() + kPageOrigin);

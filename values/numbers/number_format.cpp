@@ -1,0 +1,54 @@
+// Formatting doubles for StringStr, StringFormat and the conversions.
+#include "values/numbers/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace vx {
+namespace num {
+
+namespace {
+// Some C libraries print three exponent digits ("1e+006"); keep two unless the
+// exponent needs more.
+void trimExponent(std::string& s) {
+  size_t e = s.find_first_of("eE");
+  if (e == std::string::npos) return;
+  size_t digits = e + 1;
+  if (digits < s.size() && (s[digits] == '+' || s[digits] == '-')) ++digits;
+  while (s.size() - digits > 2 && s[digits] == '0') s.erase(digits, 1);
+}
+}  // namespace
+
+std::string FormatDouble(double value, int precision, char conversion) {
+  if (precision < 0) precision = 0;
+  if (precision > 100000) precision = 100000;
+  const char* pattern = conversion == 'e' ? "%.*e" : "%.*f";
+  char small[64];
+  int n = std::snprintf(small, sizeof small, pattern, precision, value);
+  std::string out;
+  if (n < 0) return out;
+  if (static_cast<size_t>(n) < sizeof small) {
+    out.assign(small, static_cast<size_t>(n));
+  } else {
+    out.resize(static_cast<size_t>(n) + 1);
+    std::snprintf(&out[0], out.size(), pattern, precision, value);
+    out.resize(static_cast<size_t>(n));
+  }
+  if (conversion == 'e') trimExponent(out);
+  return out;
+}
+
+std::string FormatNumber(double value) {
+  if (value == 0) value = 0;  // both zeros print as 0
+  double a = std::fabs(value);
+  bool fixed = a == 0 || (a >= 0.00001 && a <= 1000000.0);
+  std::string s = FormatDouble(value, 7, fixed ? 'f' : 'e');
+  if (fixed) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+}  // namespace num
+}  // namespace vx

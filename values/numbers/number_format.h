@@ -1,0 +1,19 @@
+// Printing one double the way the standard library's "%.Nf" and "%.Ne" do,
+// into a buffer sized to the result, exponents with at least (and, unless more
+// are needed, exactly) two digits on every C library.
+#pragma once
+#include <string>
+
+namespace vx {
+namespace num {
+
+// conversion is 'f' or 'e'; precision is clamped to 0 .. 100000.
+std::string FormatDouble(double value, int precision, char conversion);
+
+// The number formatting of StringStr: 7 digits, fixed notation for magnitudes
+// from 0.00001 to 1000000 (both included) and 0, scientific notation otherwise;
+// fixed text loses its trailing zeros and then a trailing point.
+std::string FormatNumber(double value);
+
+}  // namespace num
+}  // namespace vx

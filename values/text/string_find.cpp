@@ -1,0 +1,84 @@
+// InStr in its three forms, Replace and ReplaceAll.
+#include <string>
+
+#include "values/text/string_functions.h"
+#include "values/text/string_search.h"
+#include "values/text/text_locale.h"
+
+namespace {
+using vx::text::TextSearch;
+
+int32_t inStr(int32_t start, RuntimeString* s, RuntimeString* find, TextSearch::Mode mode) {
+  if (!s) return 0;
+  if (!find) return start;
+  if (start < 1) start = 1;
+  if (start > vx::str::length(s)) return 0;
+  TextSearch search(s, find, mode);
+  int32_t at = search.Next(start - 1);
+  return at < 0 ? 0 : at + 1;
+}
+}  // namespace
+
+extern "C" {
+
+int32_t StringInStr(int32_t start, RuntimeString* s, RuntimeString* find) {
+  return inStr(start, s, find, TextSearch::kIgnoreCase);
+}
+
+int32_t StringInStrB(int32_t start, RuntimeString* s, RuntimeString* find) {
+  return inStr(start, s, find, TextSearch::kExact);
+}
+
+// On a double-byte system start and result count characters.
+int32_t StringDBCSInStr(int32_t start, RuntimeString* s, RuntimeString* find) {
+  if (!vx::text::Locale().dbcs) return StringInStr(start, s, find);
+  if (!s) return 0;
+  if (!find) return start;
+  if (start < 1) start = 1;
+  TextSearch search(s, find, TextSearch::kIgnoreCase);
+  int32_t from = search.ByteOfChar(start - 1);
+  if (from >= vx::str::length(s)) return 0;
+  int32_t at = search.Next(from);
+  return at < 0 ? 0 : search.CharOfByte(at) + 1;
+}
+
+RuntimeString* StringReplace(RuntimeString* s, RuntimeString* find, RuntimeString* replacement) {
+  if (!s || !find) return vx::str::handOut(s);
+  TextSearch search(s, find, TextSearch::kIgnoreCase);
+  int32_t at = search.Next(0);
+  if (at < 0) return vx::str::handOut(s);
+  const char* text = vx::str::text(s);
+  int32_t n = vx::str::length(s), m = vx::str::length(find);
+  std::string out;
+  out.reserve(static_cast<size_t>(n - m + vx::str::length(replacement)));
+  out.append(text, static_cast<size_t>(at));
+  out.append(vx::str::text(replacement), static_cast<size_t>(vx::str::length(replacement)));
+  out.append(text + at + m, static_cast<size_t>(n - at - m));
+  return vx::str::make(out.data(), static_cast<int32_t>(out.size()));
+}
+
+// Searching goes on after each inserted replacement, so replaced text is
+// never searched again.
+RuntimeString* StringReplaceAll(RuntimeString* s, RuntimeString* find, RuntimeString* replacement) {
+  if (!s || !find) return vx::str::handOut(s);
+  TextSearch search(s, find, TextSearch::kIgnoreCase);
+  int32_t at = search.Next(0);
+  if (at < 0) return vx::str::handOut(s);
+  const char* text = vx::str::text(s);
+  const char* with = vx::str::text(replacement);
+  const size_t withLength = static_cast<size_t>(vx::str::length(replacement));
+  int32_t n = vx::str::length(s), m = vx::str::length(find);
+  std::string out;
+  out.reserve(static_cast<size_t>(n));
+  int32_t pos = 0;
+  while (at >= 0) {
+    out.append(text + pos, static_cast<size_t>(at - pos));
+    out.append(with, withLength);
+    pos = at + m;
+    at = search.Next(pos);
+  }
+  out.append(text + pos, static_cast<size_t>(n - pos));
+  return vx::str::make(out.data(), static_cast<int32_t>(out.size()));
+}
+
+}  // extern "C"
