@@ -304,6 +304,17 @@ TEST_F(FolderItemTest, DatesRoundTrip) {
   EXPECT_EQ(vx::DateMoment(back), moment);
   folderSetModified(item, 0, nullptr);
   EXPECT_EQ(vx::DateMoment(Track(folderGetModified(item, 0))), moment) << "a nil Date changes nothing";
+  // A Date never set stands for the current moment, and keeps it.
+  RuntimeObject* unset = Track(vx::CreateInstance(vx::FindClassC("Date")));
+  FILETIME before, localBefore;
+  GetSystemTimeAsFileTime(&before);
+  FileTimeToLocalFileTime(&before, &localBefore);
+  folderSetModified(item, 0, unset);
+  EXPECT_TRUE(vx::DateIsSet(unset));
+  int64_t now = (static_cast<int64_t>(localBefore.dwHighDateTime) << 32) | localBefore.dwLowDateTime;
+  EXPECT_GE(vx::DateMoment(unset), now);
+  EXPECT_LT(vx::DateMoment(unset) - now, 600000000ll) << "within a minute";
+  EXPECT_EQ(vx::DateMoment(Track(folderGetModified(item, 0))), vx::DateMoment(unset));
   folderSetModified(In("missing"), 0, date);
   EXPECT_FALSE(FileExists(folder_ / "missing"));
 }
