@@ -170,7 +170,16 @@ int main(int argc, char** argv) {
   static const char* const kCommands[] = {"create", "tables", "schema", "dump", "csv", "check"};
   bool isCommand = false;
   for (const char* c : kCommands) isCommand = isCommand || (argc >= 2 && std::strcmp(argv[1], c) == 0);
-  if (argc >= 2 && !isCommand) return vx::db::RunShell(argc, argv);
+  if (argc >= 2 && !isCommand) {
+    // The shell takes one file and options; a second plain word means the
+    // first was meant as a command.
+    if (argc >= 3 && argv[2][0] != '-') {
+      std::fprintf(stderr, "vxdb: unknown command %s\n", argv[1]);
+      std::fputs(kHelp, stderr);
+      return 2;
+    }
+    return vx::db::RunShell(argc, argv);
+  }
   // The command and its arguments are checked before any file is touched.
   if (argc < 3 || !ArgumentsFit(argv[1], argc - 3)) {
     if (argc >= 2)
