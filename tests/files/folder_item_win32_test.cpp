@@ -17,6 +17,7 @@
 #include "files/folderitem/file_dialogs.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
+#include "files/paths/path_triple.h"
 #include "files/streams/stream_routines.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -335,6 +336,14 @@ TEST_F(FolderItemTest, VolumesAndSpecialFolders) {
     EXPECT_TRUE(fileDirectoryGetter(f, 0)) << RawPath(f);
   }
   EXPECT_EQ(RawPath(Track(getTemporaryItemsFolder())).back(), '\\');
+  // Shell folders with a place in the file system, and virtual ones without.
+  for (RuntimeObject* (*shell)() : {getDesktopFolder, getFontsFolder, getAppleMenuFolder, getStartupItemsFolder}) {
+    RuntimeObject* f = Track(shell());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vx::paths::KindOf(RawPath(f)), vx::paths::PathKind::DriveLetter) << RawPath(f);
+  }
+  EXPECT_EQ(getControlPanelsFolder(), nullptr);
+  EXPECT_EQ(getTrashFolder(), nullptr);
   EXPECT_EQ(getShutdownItemsFolder(), nullptr);
   EXPECT_EQ(folderFindFolder(In("x"), 0), nullptr);
 }
