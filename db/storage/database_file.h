@@ -143,9 +143,11 @@ class DatabaseFile {
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
   static DatabaseFile* OpenWith(DbStorage& storage, const char* path, DbFault* fault, bool neverWrite);
   bool ReadHeader();
-  bool Recover();
+  enum class JournalState { kNone, kPartial, kWhole, kLive };
+  bool ReadJournal(const uint8_t* header, std::vector<uint8_t>* journal, JournalState* state);
+  bool Recover(const std::vector<uint8_t>* journal);
   bool JournalFits(const std::vector<uint8_t>& journal);
-  bool WriteJournal();
+  bool WriteJournal(const uint8_t* words);
   bool WriteAt(int64_t offset, const void* bytes, int32_t n);
   bool WriteWord(int offset, uint32_t v);
   void Unpin(CachedPage* p);
