@@ -135,4 +135,18 @@ TEST_F(VxdbShell, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs) {
   std::remove("shell_junk.vxdb");
 }
 
+TEST_F(VxdbShell, ADamagedFileIsRefusedAndLeftAsItIs) {
+  // Break the key order of the table's leaf (the last page): its first
+  // record's integer key.
+  std::string bytes = Slurp(path_);
+  size_t page = (bytes.size() - 64) / 8192 - 1;
+  size_t at = 64 + page * 8192 + 18 + 6 + 4 + 2 + 3;
+  bytes[at] = char(9);
+  Write(path_, bytes);
+  Result r = Vxdb(std::string(path_) + " -c \"insert into people (id) values (7)\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.substr(0, 54), "error 2008: shell_test.vxdb: the database file is dama") << r.err;
+  EXPECT_EQ(Slurp(path_), bytes);
+}
+
 }  // namespace
