@@ -163,7 +163,7 @@ bool Shell::Print(query::RowCursor* rows, FILE* out, bool csv) {
     for (size_t i = 0; i < width.size(); ++i) rule += (i ? "-+-" : "") + std::string(width[i], '-');
     std::fprintf(out, "%s\n", rule.c_str());
     for (const auto& r : cells) line(r);
-    if (interactive_) std::fprintf(out, "(%zu row%s)\n", cells.size(), cells.size() == 1 ? "" : "s");
+    if (interactive_) std::fprintf(out, "(%u row%s)\n", unsigned(cells.size()), cells.size() == 1 ? "" : "s");
   }
   if (rows->Error()) return Report(rows->Error().code, rows->Error().message);
   return true;
