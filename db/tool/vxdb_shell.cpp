@@ -331,7 +331,7 @@ int Shell::Script(FILE* in) {
   char buf[4096];
   for (;;) {
     if (interactive_) {
-      std::fputs(pending.empty() ? "vxdb> " : "  ...> ", stdout);
+      std::fputs(pending.find_first_not_of(" \t\r\n") == std::string::npos ? "vxdb> " : "  ...> ", stdout);
       std::fflush(stdout);
     }
     std::string line;
