@@ -38,8 +38,7 @@ sql::SqlError ConditionForTable(const sql::Condition* c, const db::DbCursor& cur
 struct KeyPlan {
   bool never = false;                   // a conjunct that holds for no row
   std::vector<std::string> point;       // "=" on every key column: one seek
-  std::string lower;                    // ">", ">=" on a one-column key: seek here
-  bool hasLower = false;
+  std::vector<std::string> seekFrom;    // a whole key where the rows begin
   int32_t stopColumn = -1;              // the first key column, bounded above:
   int32_t stopOp = 0;                   // "<", "<=" or "="
   int64_t stopBound = 0;                // the scan ends past the bound
