@@ -13,6 +13,8 @@
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "runtime/objects/objects.h"
+#include "runtime/startup/startup_settings.h"
+#include "tests/core/settings_builder.h"
 #include "tests/files/temp_folder.h"
 #include "values/strings/string.h"
 
@@ -117,5 +119,28 @@ TEST_F(FileDialogTest, SaveDialogNamesANewFileWithoutMakingIt) {
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(PathOf(chosen), folder_ / "saved.txt");
   EXPECT_FALSE(filestest::FileExists(folder_ / "saved.txt"));
+  vx::ReleaseObject(chosen);
+}
+
+TEST_F(FileDialogTest, SaveDialogAddsTheFilterExtension) {
+  // Settings with one file type, Text, of the extensions .txt and .log.
+  std::vector<unsigned char> settings = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+  coretest::PutCompact(settings, 1);
+  for (const char* field : {"Text", "TEXT", "ttxt", ".txt;.log"}) coretest::PutCounted(settings, field);
+  coretest::PutCompact(settings, 0);
+  settings.push_back(0);
+  coretest::PutCounted(settings, "");
+  vx::ResetApplicationSettings();
+  ASSERT_TRUE(vx::ReadApplicationSettings(settings.data(), static_cast<int32_t>(settings.size())));
+
+  Answer answer;
+  answer.fileName = folder_ / "plain";
+  std::thread user(AnswerWhenShown, &answer);
+  RuntimeObject* chosen = RuntimeGetSaveFolderItem(Arg("Text"), nullptr);
+  user.join();
+  vx::ResetApplicationSettings();
+  ASSERT_TRUE(answer.found) << "no dialog was shown";
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(PathOf(chosen), folder_ / "plain.txt");
   vx::ReleaseObject(chosen);
 }
