@@ -71,7 +71,20 @@ Role RoleOf(const CoffSection& s, std::string* refusal) {
   return Role::Skip;
 }
 
-uint32_t AlignUp(uint32_t v, uint32_t a) { return a <= 1 ? v : (v + a - 1) / a * a; }
+uint64_t AlignUp(uint64_t v, uint32_t a) { return a <= 1 ? v : (v + a - 1) / a * a; }
+
+// Sizes come from the objects, which may be damaged: lengths are summed in 64
+// bits and a section longer than an image can hold is refused before anything
+// of that size is allocated.
+constexpr uint64_t kMaxSectionLength = 256u << 20;
+
+bool TooLong(uint64_t length, const char* what, std::string* error) {
+  if (length <= kMaxSectionLength) return false;
+  *error = std::string("the ") + what + " section would be " + std::to_string(length) +
+           " bytes; an image section holds at most " + std::to_string(kMaxSectionLength >> 20) +
+           " MiB (is an object damaged?)";
+  return true;
+}
 
 }  // namespace
 
@@ -140,13 +153,14 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
   }
 
   // 2. Layout: code first; data after the two header words, uninitialised last.
-  uint32_t codeLength = 0, dataLength = vx::image::kMinDataLength;
+  uint64_t codeLength = 0, dataLength = vx::image::kMinDataLength;
   for (size_t o = 0; o < objects.size(); ++o) {
     for (size_t i = 0; i < objects[o].sections.size(); ++i) {
       if (roles[o][i] != Role::Code) continue;
       codeLength = AlignUp(codeLength, objects[o].sections[i].alignment);
-      places[o][i] = {Space::Code, codeLength};
+      places[o][i] = {Space::Code, uint32_t(codeLength)};
       codeLength += objects[o].sections[i].size;
+      if (TooLong(codeLength, "code", error)) return false;
     }
   }
   for (Role pass : {Role::Data, Role::Bss}) {
@@ -154,8 +168,9 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
       for (size_t i = 0; i < objects[o].sections.size(); ++i) {
         if (roles[o][i] != pass) continue;
         dataLength = AlignUp(dataLength, objects[o].sections[i].alignment);
-        places[o][i] = {Space::Data, dataLength};
+        places[o][i] = {Space::Data, uint32_t(dataLength)};
         dataLength += objects[o].sections[i].size;
+        if (TooLong(dataLength, "data", error)) return false;
       }
     }
   }
@@ -186,8 +201,9 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
   }
   for (const auto& c : commons) {
     dataLength = AlignUp(dataLength, c.second >= 16 ? 16 : 4);
-    globals[c.first] = {Space::Data, dataLength};
+    globals[c.first] = {Space::Data, uint32_t(dataLength)};
     dataLength += c.second;
+    if (TooLong(dataLength, "data", error)) return false;
   }
   auto findGlobal = [&](const std::string& name, Place* p) {
     for (const std::string& n : {name, "_" + name}) {
@@ -204,17 +220,24 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     *error = "the entry routine " + options.entry + " is not defined in code";
     return false;
   }
+  if (entry.offset >= codeLength) {
+    *error = "the entry routine " + options.entry + " lies outside the code (is an object damaged?)";
+    return false;
+  }
   if (!findGlobal(options.descriptor, &descriptor)) {
     dataLength = AlignUp(dataLength, 4);
-    descriptor = {Space::Data, dataLength};  // an application with no classes and no project items
+    descriptor = {Space::Data, uint32_t(dataLength)};  // an application with no classes and no project items
     dataLength += 8;
   } else if (descriptor.space != Space::Data) {
     *error = "the application descriptor " + options.descriptor + " is not data";
     return false;
+  } else if (descriptor.offset >= dataLength) {
+    *error = "the application descriptor " + options.descriptor + " lies outside the data (is an object damaged?)";
+    return false;
   }
 
   // 4. The bytes.
-  std::vector<uint8_t> code(codeLength, 0x90), data(dataLength, 0);
+  std::vector<uint8_t> code(size_t(codeLength), 0x90), data(size_t(dataLength), 0);
   for (size_t o = 0; o < objects.size(); ++o) {
     for (size_t i = 0; i < objects[o].sections.size(); ++i) {
       const CoffSection& s = objects[o].sections[i];
@@ -353,7 +376,7 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
   image->section[vx::image::kCode] = std::move(code);
   image->section[vx::image::kImports] = std::move(imports);
   image->section[vx::image::kData] = std::move(data);
-  image->section[vx::image::kRelocations] = EncodeRelocations(pointers, dataLength);
+  image->section[vx::image::kRelocations] = EncodeRelocations(pointers, uint32_t(dataLength));
   return true;
 }
 

@@ -1,13 +1,15 @@
 // vxlink: links i386 COFF objects into an application image.
 //   vxlink -o app.img [--entry NAME] [--descriptor NAME] a.o b.o ...
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/linker.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   std::string output;
   vxtools::LinkOptions options;
   std::vector<vxtools::CoffObject> objects;
@@ -45,4 +47,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+// The tools read outside input: whatever goes wrong ends with a message and
+// status 1, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vxlink: out of memory (is an input damaged?)\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxlink: %s\n", e.what());
+  }
+  return 1;
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ std::vector<uint8_t> BuildPool(const std::vector<std::vector<uint8_t>>& entries)
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   std::string engine, imagePath, output, loose, error;
   std::vector<std::vector<uint8_t>> poolEntries;
   for (int i = 1; i < argc; ++i) {
@@ -102,4 +104,17 @@ int main(int argc, char** argv) {
   if (!vxtools::WriteFileBytes(output, out, &error)) return Fail(error);
   chmod(output.c_str(), 0755);
   return 0;
+}
+
+// The tools read outside input: whatever goes wrong ends with a message and
+// status 1, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vxpack: out of memory (is an input damaged?)\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxpack: %s\n", e.what());
+  }
+  return 1;
 }

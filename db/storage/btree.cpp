@@ -143,7 +143,7 @@ bool TreeHandle::Refind() {
   if (current_.empty()) {
     std::vector<uint8_t> key = seekKey_;
     bool found;
-    return Seek(key, &found);
+    return SeekTo(key, &found);
   }
   bool wasFresh = fresh_;
   std::vector<uint8_t> target = current_;
@@ -153,7 +153,7 @@ bool TreeHandle::Refind() {
     return false;
   }
   bool found;
-  if (!Seek(key, &found)) return false;
+  if (!SeekTo(key, &found)) return false;
   std::vector<NodePos> start = stack_;
   std::vector<uint8_t> startItem = current_;
   std::vector<uint8_t> k;
@@ -188,6 +188,7 @@ bool TreeHandle::Next() {
     positioned_ = true;
     fresh_ = true;
     epoch_ = db_->Epoch();
+    descents_ = 0;
   } else if (!Sync()) {
     return false;
   }
@@ -229,10 +230,19 @@ bool TreeHandle::Next() {
       db_->SetFault(DbFault::kDamaged);
       return false;
     }
-    uint32_t child = Get32(page.items() + pos.offset + kItemHeaderSize + 2);
-    stack_.push_back(NodePos{child, 0});
+    if (!Descend(Get32(page.items() + pos.offset + kItemHeaderSize + 2))) return false;
     fresh_ = true;
   }
+}
+
+bool TreeHandle::Descend(uint32_t child) {
+  // Pages made while the walk runs count too: the bound follows the file.
+  if (++descents_ > 2 * db_->PageCount() + kMaxDepth) {
+    db_->SetFault(DbFault::kDamaged);
+    return false;
+  }
+  stack_.push_back(NodePos{child, 0});
+  return true;
 }
 
 bool TreeHandle::CurrentMatches() {
@@ -263,7 +273,7 @@ bool TreeHandle::NextMatching() {
   return false;
 }
 
-bool TreeHandle::Seek(const uint8_t* key, int32_t length, bool* found) {
+bool TreeHandle::SeekTo(const uint8_t* key, int32_t length, bool* found) {
   *found = false;
   seekKey_.assign(key, key + length);
   uint32_t root;
@@ -361,6 +371,7 @@ bool TreeHandle::LookAheadFound(const std::vector<uint8_t>& key) {
   std::vector<NodePos> stack = stack_;
   std::vector<uint8_t> item = current_;
   bool wasFresh = fresh_;
+  uint32_t descents = descents_;
   bool found = false;
   std::vector<uint8_t> k;
   // From the place on (the current item, when there is one, is looked at first).
@@ -375,6 +386,7 @@ bool TreeHandle::LookAheadFound(const std::vector<uint8_t>& key) {
   current_ = item;
   atEnd_ = false;
   fresh_ = wasFresh;
+  descents_ = descents;
   epoch_ = db_->Epoch();
   return found;
 }

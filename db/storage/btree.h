@@ -35,7 +35,10 @@ class TreeHandle {
   bool NextMatching();
   // Positions where an item with the key belongs; *found when a live item with
   // that key exists there.
-  bool Seek(const uint8_t* key, int32_t length, bool* found);
+  bool Seek(const uint8_t* key, int32_t length, bool* found) {
+    descents_ = 0;
+    return SeekTo(key, length, found);
+  }
   bool Seek(const std::vector<uint8_t>& key, bool* found) {
     return Seek(key.data(), static_cast<int32_t>(key.size()), found);
   }
@@ -74,6 +77,13 @@ class TreeHandle {
   static constexpr int32_t kMaxDepth = 32;
 
  private:
+  bool SeekTo(const uint8_t* key, int32_t length, bool* found);
+  bool SeekTo(const std::vector<uint8_t>& key, bool* found) {
+    return SeekTo(key.data(), static_cast<int32_t>(key.size()), found);
+  }
+  // A walk from one place enters each page at most once in a sound tree; a
+  // damaged one whose separators share children would make it go round.
+  bool Descend(uint32_t child);
   bool Sync();
   bool Refind();
   void LoadCurrent(const PageRef& page, int32_t offset);
@@ -94,6 +104,7 @@ class TreeHandle {
   std::vector<uint8_t> current_;
   std::vector<uint8_t> seekKey_;
   uint64_t epoch_ = 0;
+  uint32_t descents_ = 0;  // pages entered by Next since the walk was placed
   std::vector<std::vector<uint8_t>> deferred_;
   mutable std::vector<uint8_t> scratch_;
 };

@@ -183,11 +183,16 @@ bool DatabaseFile::Recover() {
       size_t expect = size_t(kJournalHead) + size_t(entries) * kJournalEntry + kJournalTail;
       if (entries <= kMaxPages && j.size() == expect &&
           std::memcmp(j.data() + expect - 8, kJournalEnd, 8) == 0 &&
-          Get32(j.data() + expect - 12) == Checksum(kChecksumSeed, j.data(), expect - 12) &&
-          Get32(j.data() + 20 + kHeaderMagic) == kFileMagic) {
+          Get32(j.data() + expect - 12) == Checksum(kChecksumSeed, j.data(), expect - 12)) {
         complete = true;
       }
     }
+  }
+  if (complete && !JournalFits(j)) {
+    // Whole and summed, yet it names pages or lengths this file cannot have:
+    // restoring it would cut or scatter the file, so nothing is touched.
+    fault_ = DbFault::kDamaged;
+    return false;
   }
   if (complete) {
     uint32_t entries = Get32(j.data() + 16);
@@ -206,6 +211,33 @@ bool DatabaseFile::Recover() {
     if (!WriteWord(kHeaderTransactionFlag, 0) || !stream_->Flush()) return FailWrite(), false;
   }
   if (storage_.JournalExists(journalPath.c_str())) storage_.DeleteJournal(journalPath.c_str());
+  return true;
+}
+
+// A complete journal is used only when every field lies within the format's
+// bounds and the file's real size: the commit it undoes only ever grew the
+// file from the page count it names, and overwrote pages below that count.
+bool DatabaseFile::JournalFits(const std::vector<uint8_t>& j) {
+  int32_t len = stream_->GetLength();
+  if (len < kHeaderSize) return false;
+  uint32_t filePages = static_cast<uint32_t>((len - kHeaderSize) / kPageSize);
+  uint32_t oldPages = Get32(j.data() + 12);
+  uint32_t entries = Get32(j.data() + 16);
+  if (oldPages == 0 || oldPages > kMaxPages || oldPages > filePages || entries > oldPages) return false;
+  const uint8_t* header = j.data() + 20;
+  if (Get32(header + kHeaderMagic) != kFileMagic || Get32(header + kHeaderVersion) != kFileVersion ||
+      Get32(header + kHeaderTransactionFlag) != 0 || Get32(header + kHeaderCatalogRoot) >= oldPages) {
+    return false;
+  }
+  for (int i = kHeaderCatalogRoot + 4; i < kHeaderSize; ++i)
+    if (header[i] != 0) return false;
+  std::vector<bool> named(oldPages, false);
+  const uint8_t* e = j.data() + kJournalHead;
+  for (uint32_t i = 0; i < entries; ++i, e += kJournalEntry) {
+    uint32_t n = Get32(e);
+    if (n >= oldPages || named[n] || !ValidatePage(e + 4, n)) return false;
+    named[n] = true;
+  }
   return true;
 }
 

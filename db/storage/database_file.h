@@ -124,6 +124,7 @@ class DatabaseFile {
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
   bool ReadHeader();
   bool Recover();
+  bool JournalFits(const std::vector<uint8_t>& journal);
   bool WriteJournal();
   bool WriteAt(int64_t offset, const void* bytes, int32_t n);
   bool WriteWord(int offset, uint32_t v);

@@ -20,9 +20,11 @@ void MemoryStream::Attach(MemoryBlock* b) {
   failed_ = false;
 }
 
-// Grows the block to at least size bytes, doubling so that a run of small
-// writes costs linear time.
+// Grows an owned block to at least size bytes, doubling so that a run of
+// small writes costs linear time. A caller's block is the caller's to see: it
+// becomes exactly size bytes, as long as what was written.
 bool MemoryStream::Reserve(int32_t size) {
+  if (!ownsBlock_) return BlockSize(block_) == size || ResizeBlock(block_, size);
   if (size <= BlockSize(block_)) return true;
   int64_t want = static_cast<int64_t>(BlockSize(block_)) * 2;
   if (want < 64) want = 64;

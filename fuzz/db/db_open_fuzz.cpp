@@ -30,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckIntegrity(db);
   std::vector<std::string> names;
   for (const TableSchema* t : db->Tables()) names.push_back(t->name);
-  int budget = 5000;  // rows read at most: a damaged tree may be a long one
+  // No cap on rows: every walk of the engine ends in time bounded by the
+  // file's size, so a damaged tree that would go round must end with an error.
   for (const std::string& name : names) {
     if (DbCursor* c = db->OpenTable(name.c_str())) {
-      while (budget-- > 0 && c->NextRow()) {
+      while (c->NextRow()) {
         for (int32_t i = 0; i < c->ColumnCount(); ++i) {
           const uint8_t* p;
           uint8_t type;
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       delete c;
     }
     if (DbCursor* c = db->FieldSchemaCursor(name.c_str())) {
-      while (budget-- > 0 && c->NextRow()) {
+      while (c->NextRow()) {
       }
       delete c;
     }

@@ -170,10 +170,10 @@ VX_RAW_STACK bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerE
     if (!stack.Holds(frame, 12)) return false;
     uintptr_t f = LoadWord(frame);
     uintptr_t r = LoadWord(frame + 4);
-    // A frame that does not lie above its callee (or lies too far above) ends
-    // the walk; an equal one would loop for ever. Frame pointers are word
-    // aligned, so an unaligned one is corrupt.
-    if (f <= frame || f - frame > kMaxFrameStep || f % 4) return false;
+    // A frame that does not lie above its callee ends the walk; an equal one
+    // would loop for ever. Frame pointers are word aligned, so an unaligned
+    // one is corrupt.
+    if (f <= frame || f % 4) return false;
     if (code.Contains(r, 3) && LoadByte(r) == kShortJump && LoadByte(r + 2) == kRecordMarker) {
       bool covered = true;
       uintptr_t ops = ApplyCallSite(code, stack, r + 3, frame + 8, f, &covered);
@@ -189,6 +189,10 @@ VX_RAW_STACK bool WalkFrames(uintptr_t frame, RuntimeObject* exception, HandlerE
           break;
       }
     }
+    // A function with more than 4 KB of locals may still catch (its records
+    // came first), but an exception does not pass it: so large a step is more
+    // likely a foreign or damaged chain than a frame.
+    if (f - frame > kMaxFrameStep) return false;
     frame = f;
   }
   return false;

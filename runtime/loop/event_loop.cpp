@@ -17,6 +17,19 @@ EventLoopServices gServices = {};
 bool gQuit = false;
 bool gQuitInProgress = false;
 IdleTask* gIdleTasks = nullptr;
+// Each pass over the idle tasks in progress (passes nest when a task runs a
+// modal loop) keeps its running and next task here: a task's Run may destroy
+// any task, and unregistering one moves the pass on instead of leaving it a
+// freed task.
+struct IdlePass {
+  IdlePass* outer;
+  IdleTask* current;
+  IdleTask* next;
+};
+IdlePass* gIdlePasses = nullptr;
+uint32_t (*gClock)() = nullptr;
+
+uint32_t Now() { return gClock ? gClock() : LoopTickCount(); }
 uint32_t gLastBackgroundTick = 0;
 bool gBackgroundTickValid = false;
 
@@ -71,6 +84,10 @@ void RegisterIdleTask(IdleTask* task) {
 void UnregisterIdleTask(IdleTask* task) {
   for (IdleTask** p = &gIdleTasks; *p; p = &(*p)->nextTask) {
     if (*p == task) {
+      for (IdlePass* pass = gIdlePasses; pass; pass = pass->outer) {
+        if (pass->next == task) pass->next = task->nextTask;
+        if (pass->current == task) pass->current = nullptr;
+      }
       *p = task->nextTask;
       task->nextTask = nullptr;
       return;
@@ -80,7 +97,9 @@ void UnregisterIdleTask(IdleTask* task) {
 
 bool AnyIdleTasks() { return gIdleTasks != nullptr; }
 
-uint32_t IdleTime() { return LoopTickCount() >> 4; }
+uint32_t IdleTime() { return Now() >> 4; }
+
+void SetLoopClock(uint32_t (*clock)()) { gClock = clock; }
 
 bool IdleTaskDue(uint32_t now, uint32_t lastRun, uint32_t period) {
   // The 16 ms clock is the 32-bit tick shifted right by 4: it wraps at 2^28.
@@ -88,14 +107,18 @@ bool IdleTaskDue(uint32_t now, uint32_t lastRun, uint32_t period) {
 }
 
 void RunDueIdleTasks() {
-  for (IdleTask* t = gIdleTasks; t;) {
-    IdleTask* next = t->nextTask;  // a task may unregister itself while it runs
+  IdlePass pass = {gIdlePasses, nullptr, gIdleTasks};
+  gIdlePasses = &pass;
+  while (IdleTask* t = pass.next) {
+    pass.next = t->nextTask;
     if (IdleTaskDue(IdleTime(), t->lastRun, t->period)) {
+      pass.current = t;
       t->Run();
-      t->lastRun = IdleTime();
+      if (pass.current == t) t->lastRun = IdleTime();  // still registered
+      pass.current = nullptr;
     }
-    t = next;
   }
+  gIdlePasses = pass.outer;
 }
 
 void ScheduleDisposal(void* item, DisposeRoutine dispose) {
@@ -268,10 +291,10 @@ void ApplicationQuit() {
 }
 
 void RuntimeBackgroundTask() {
-  uint32_t tick = LoopTickCount();
+  uint32_t tick = Now();
   if (gBackgroundTickValid && tick == gLastBackgroundTick) return;
   RunDueIdleTasks();
-  gLastBackgroundTick = LoopTickCount();
+  gLastBackgroundTick = Now();
   gBackgroundTickValid = true;
 }
 

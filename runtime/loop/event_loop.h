@@ -48,6 +48,9 @@ uint32_t IdleTime();
 // the tick counter.
 bool IdleTaskDue(uint32_t now, uint32_t lastRun, uint32_t period);
 void RunDueIdleTasks();
+// Test seam: the millisecond clock of idle tasks and RuntimeBackgroundTask;
+// nil restores the system's tick count.
+void SetLoopClock(uint32_t (*clock)());
 
 // Deferred disposal: `dispose` runs at the end of the current loop pass, last
 // queued first. An item queued twice is disposed of once.

@@ -7,7 +7,8 @@
 namespace vx {
 
 namespace {
-MessageOwnerProvider gOwnerProvider = {nullptr, nullptr};
+MessageOwnerRoutine gOwner = nullptr;
+MessageCaptionRoutine gCaption = nullptr;
 
 constexpr unsigned kAssertionStyle = 273;  // OK/Cancel, stop icon, Cancel default
 constexpr unsigned kMessageStyle = 64;     // OK, information icon
@@ -25,11 +26,12 @@ void ReportAssertion(int kind, const char* file, int line) {
   }
 }
 
-void SetMessageOwnerProvider(const MessageOwnerProvider& provider) { gOwnerProvider = provider; }
+void SetMessageOwner(MessageOwnerRoutine owner) { gOwner = owner; }
+void SetMessageCaption(MessageCaptionRoutine caption) { gCaption = caption; }
 
 void ShowMessage(const char* text) {
-  void* owner = gOwnerProvider.owner ? gOwnerProvider.owner() : nullptr;
-  const char* caption = gOwnerProvider.caption ? gOwnerProvider.caption() : nullptr;
+  void* owner = gOwner ? gOwner() : nullptr;
+  const char* caption = gCaption ? gCaption() : nullptr;
   PlatformMessageBox(owner, text ? text : "", caption ? caption : "Message", kMessageStyle);
 }
 

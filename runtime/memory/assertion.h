@@ -13,15 +13,15 @@ void ReportAssertion(int kind, const char* file, int line);
 // The assertion code of internal-consistency failures.
 constexpr int kAssertConsistency = 131;
 
-// The information box for the user. Its owner and caption depend on the window
-// layer, which installs a provider; without one there is no owner and the
-// caption is "Message".
+// The information box for the user. Its owner comes from the window layer
+// (the modal window list, the MDI frame, the document windows) and its caption
+// from start-up (the application title in MDI mode); whichever is not
+// installed gives no owner, or the caption "Message".
 void ShowMessage(const char* text);
 
-struct MessageOwnerProvider {
-  void* (*owner)();             // the window to own the box, or nil
-  const char* (*caption)();     // the caption, or nil for "Message"
-};
-void SetMessageOwnerProvider(const MessageOwnerProvider& provider);
+using MessageOwnerRoutine = void* (*)();         // the window to own the box, or nil
+using MessageCaptionRoutine = const char* (*)();  // the caption, or nil for "Message"
+void SetMessageOwner(MessageOwnerRoutine owner);
+void SetMessageCaption(MessageCaptionRoutine caption);
 
 }  // namespace vx

@@ -283,7 +283,10 @@ RuntimeObject* RuntimeDebugInstance() {
   }
   ClassRecord* cls = FindClassC("Runtime");
   if (!cls) return nullptr;
+  // The runtime keeps the creation reference for the life of the process; the
+  // caller gets one of its own to release.
   gDebugInstance = CreateInstance(cls);
+  RetainObject(gDebugInstance);
   return gDebugInstance;
 }
 

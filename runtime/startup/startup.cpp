@@ -20,6 +20,10 @@ bool gRunning = false;
 
 void* NoPluginMember(const char*) { return nullptr; }
 
+// The caption of the runtime's message boxes: the application title in MDI
+// mode, "Message" otherwise.
+const char* MessageCaption() { return MdiMode() ? str::text(ApplicationTitle()) : nullptr; }
+
 [[noreturn]] void EndStartup(RuntimeString* problem) {
   ShowMessage(str::text(problem));
   str::release(problem);
@@ -53,6 +57,7 @@ using namespace vx;
 extern "C" void RuntimeInit(const void* applicationDescriptor) {
   StartupServices& s = gStartServices;
   gRunning = true;
+  SetMessageCaption(MessageCaption);
   if (s.registerWindowClasses) s.registerWindowClasses();
   LoopOleInitialize();
   if (s.setUpSystemColours) s.setUpSystemColours();

@@ -46,6 +46,98 @@ TEST(IdleClock, DueAcrossTheWrap) {
   for (const Case& c : cases) EXPECT_EQ(IdleTaskDue(c.now, c.last, c.period), c.due) << c.now << " " << c.last;
 }
 
+uint32_t gFakeMs = 0;
+uint32_t FakeClock() { return gFakeMs; }
+
+// An idle task that notes its runs in the trace and may destroy another task.
+struct TracingTask : IdleTask {
+  TracingTask(const char* name, uint32_t every) : name(name) {
+    period = every;
+    RegisterIdleTask(this);
+  }
+  void Run() override {
+    gTrace += name;
+    gTrace += ' ';
+    IdleTask* doomed = victim;
+    victim = nullptr;
+    delete doomed;  // may be this task: nothing of it is touched after
+  }
+  const char* name;
+  IdleTask* victim = nullptr;
+};
+
+class IdleTaskTest : public LoopTest {
+ protected:
+  void SetUp() override {
+    LoopTest::SetUp();
+    gFakeMs = 1600;
+    SetLoopClock(FakeClock);
+  }
+  void TearDown() override {
+    SetLoopClock(nullptr);
+    LoopTest::TearDown();
+  }
+};
+
+TEST_F(IdleTaskTest, ATaskThatDestroysTheNextOneEndsItsTurn) {
+  TracingTask* first = new TracingTask("first", 0);
+  TracingTask* second = new TracingTask("second", 0);
+  TracingTask* third = new TracingTask("third", 0);
+  first->victim = second;
+  RunDueIdleTasks();
+  EXPECT_EQ(gTrace, "first third ");
+  gTrace.clear();
+  RunDueIdleTasks();
+  EXPECT_EQ(gTrace, "first third ");
+  delete first;
+  delete third;
+  EXPECT_FALSE(AnyIdleTasks());
+}
+
+TEST_F(IdleTaskTest, ATaskThatDestroysItselfIsNotTouchedAgain) {
+  TracingTask* self = new TracingTask("self", 0);
+  TracingTask* after = new TracingTask("after", 0);
+  self->victim = self;
+  RunDueIdleTasks();
+  EXPECT_EQ(gTrace, "self after ");
+  delete after;
+  EXPECT_FALSE(AnyIdleTasks());
+}
+
+TEST_F(IdleTaskTest, PeriodsAreCountedIn16msUnits) {
+  TracingTask slow("slow", 3);  // 48 ms
+  TracingTask fast("fast", 1);
+  struct Step {
+    uint32_t ms;
+    const char* ran;
+  } steps[] = {
+      {1600, ""},  // just registered: nothing is due
+      {1615, ""},  // still the same 16 ms unit
+      {1616, "fast "},
+      {1631, ""},            // unit 101: fast ran in this unit
+      {1648, "slow fast "},  // unit 103
+      {1660, ""},
+      {1696, "slow fast "},  // unit 106: three units after slow's last run
+  };
+  for (const Step& step : steps) {
+    gFakeMs = step.ms;
+    gTrace.clear();
+    RunDueIdleTasks();
+    EXPECT_EQ(gTrace, step.ran) << step.ms;
+  }
+}
+
+TEST_F(IdleTaskTest, BackgroundTaskRunsDueTasksOncePerTick) {
+  TracingTask task("task", 0);
+  gFakeMs = 5000;
+  RuntimeBackgroundTask();
+  RuntimeBackgroundTask();  // same millisecond: returns at once
+  EXPECT_EQ(gTrace, "task ");
+  gFakeMs = 5001;
+  RuntimeBackgroundTask();
+  EXPECT_EQ(gTrace, "task task ");
+}
+
 TEST_F(LoopTest, NoWindowEndsTheLoopAfterOnePass) {
   TaskProbe* task = NewTaskProbe(0);  // period 0: runs on every pass
   RuntimeRun();

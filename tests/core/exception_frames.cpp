@@ -102,4 +102,35 @@ asm(".text\n"
     "call " SYM(RuntimeNilObject) "\n" CALLSITE "leave\n ret\n"
     ".byte 0x2F, 4, 0, 0, 0x40, 0, 0, 0, 0\n"
 
+    // ---- functions with 1,000 and 5,000 bytes of locals that catch ----
+    ".globl " SYM(app_catch_with_1000_bytes_of_locals) "\n" SYM(app_catch_with_1000_bytes_of_locals) ":\n"
+    ENTER_SAVING "sub $1000, %esp\n and $-16, %esp\n call " SYM(RuntimeNilObject) "\n" CALLSITE
+    "xor %eax, %eax\n" LEAVE_SAVING "leave\n ret\n"
+    ".byte 0x2F, 4, 0, 0, 0, 0, 0, 5, 0\n" HANDLER_BODY
+
+    ".globl " SYM(app_catch_with_5000_bytes_of_locals) "\n" SYM(app_catch_with_5000_bytes_of_locals) ":\n"
+    ENTER_SAVING "sub $5000, %esp\n and $-16, %esp\n call " SYM(RuntimeNilObject) "\n" CALLSITE
+    "xor %eax, %eax\n" LEAVE_SAVING "leave\n ret\n"
+    ".byte 0x2F, 4, 0, 0, 0, 0, 0, 5, 0\n" HANDLER_BODY
+
+    // ---- raising again from inside a handler ----
+    // The inner function catches, then raises the same exception again from
+    // its handler (operation 7: not covered by its own handler); its
+    // function-end list releases its exception slot on the way out, and the
+    // outer function catches. The handler code lies before the function's
+    // end, as the build tool places it, so the walk from the raise inside it
+    // finds the same records.
+    ".globl " SYM(app_reraise_from_handler) "\n" SYM(app_reraise_from_handler) ":\n" ENTER_SAVING
+    "sub $12, %esp\n pushl 8(%ebp)\n call core_reraise_inner\n" CALLSITE
+    "add $16, %esp\n xor %eax, %eax\n" LEAVE_SAVING "leave\n ret\n"
+    ".byte 0x2F, 4, 0, 0, 0, 0, 0, 5, 0\n" HANDLER_BODY
+
+    "core_reraise_inner:\n" ENTER
+    "sub $12, %esp\n pushl 8(%ebp)\n call " SYM(RuntimeRaiseException) "\n" CALLSITE
+    "1: mov %ebp, %esp\n sub $8, %esp\n and $-16, %esp\n"
+    "sub $12, %esp\n pushl -4(%ebp)\n call " SYM(RuntimeReraiseException) "\n .byte 0xEB, 3, 0x2F, 7, 0\n"
+    "leave\n ret\n .byte 0x2F, 4, 0, 0\n"
+    "2: .byte ((1b - 2b) >> 24) & 0xFF, ((1b - 2b) >> 16) & 0xFF, ((1b - 2b) >> 8) & 0xFF, (1b - 2b) & 0xFF\n"
+    ".byte 6, 0xFF, 0xFC, 0\n"
+
     ".globl " SYM(core_app_end) "\n" SYM(core_app_end) ":\n");

@@ -35,6 +35,14 @@ void app_raise_corrupt_chain();
 // Its handler's target lies outside the code section.
 void app_raise_bad_target();
 
+// Each catches (class index 0) a NilObjectException raised by a call made
+// with that many bytes of locals in its frame; returns it or nil.
+RuntimeObject* app_catch_with_1000_bytes_of_locals();
+RuntimeObject* app_catch_with_5000_bytes_of_locals();
+// An inner function catches e and raises it again with RuntimeReraiseException
+// from its handler; the outer one catches and returns it.
+RuntimeObject* app_reraise_from_handler(RuntimeObject* e);
+
 extern int32_t core_limit_delta;
 void core_set_limit_here();
 }

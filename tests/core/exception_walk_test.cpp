@@ -109,7 +109,6 @@ TEST_F(WalkTest, DamagedFramesAndRecordsEndUnhandled) {
       {"negative class index", {0xEB, 0x02, 0x2F, 0x00, 0xC9, 0xC3, 0x2F, 4, 0xFF, 0xFF, 0, 0, 0, 5, 0, 0x90}, 0, 16},
       {"frame pointing at itself", kCatching, 0, 0},
       {"frame below its callee", kCatching, 0, -4},
-      {"frame more than 4096 bytes up", kCatching, 0, 1100},
       {"return address not on a record", kCatching, 4, 16},
       {"return address at the section's last bytes", kCatching, static_cast<uint32_t>(kCatching.size() - 2), 16},
       // Releases before a handler that would catch: a slot that is not a
@@ -129,6 +128,43 @@ TEST_F(WalkTest, DamagedFramesAndRecordsEndUnhandled) {
   }
   FakeStack stack = {};
   EXPECT_TRUE(Run(stack, kCatching, 0, 16).caught);  // the intact form of the cases above
+}
+
+TEST_F(WalkTest, ALargeFrameCatchesButIsNotPassed) {
+  // The application frame F lies callerStep words above the raise frame.
+  struct Case {
+    int32_t callerStep;
+    bool caught;
+  } cases[] = {{250, true}, {1024, true}, {1025, true}, {1100, true}};
+  for (const Case& c : cases) {
+    FakeStack stack = {};
+    Walk w = Run(stack, kCatching, 0, c.callerStep);
+    EXPECT_EQ(w.caught, c.caught) << c.callerStep;
+    if (w.caught) EXPECT_EQ(w.entry.frame, stack.At(c.callerStep));
+  }
+  // A frame without a handler more than 4 KB above its callee ends the walk:
+  // the catching function above it is never reached.
+  struct TwoFrames {
+    uint32_t w[2400];
+    uintptr_t At(int i) const { return reinterpret_cast<uintptr_t>(&w[i]); }
+  };
+  // Code: a non-catching function (call site at 0, its end at 4) and a
+  // catching one (call site at 7).
+  codeBytes = {0xEB, 0x02, 0x2F, 0x00, 0xC9, 0xC3, 0x2F, 0x00};
+  const size_t catchingAt = codeBytes.size();
+  codeBytes.insert(codeBytes.end(), kCatching.begin(), kCatching.end());
+  SetImageSections(codeBytes.data(), static_cast<uint32_t>(codeBytes.size()), nullptr, 0);
+  const uintptr_t code = reinterpret_cast<uintptr_t>(codeBytes.data());
+  for (int32_t step : {16, 1025}) {
+    TwoFrames stack = {};
+    // w[0]: raise frame -> F1 = w[step] (no handler) -> F2 = w[step + 16] (catches).
+    stack.w[0] = static_cast<uint32_t>(stack.At(step));
+    stack.w[1] = static_cast<uint32_t>(code);
+    stack.w[step] = static_cast<uint32_t>(stack.At(step + 16));
+    stack.w[step + 1] = static_cast<uint32_t>(code + catchingAt);
+    HandlerEntry entry;
+    EXPECT_EQ(WalkFrames(stack.At(0), exception, &entry), step == 16) << step;
+  }
 }
 
 TEST_F(WalkTest, ReturnAddressesOutsideTheCodeSectionAreRuntimeFrames) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core_fixture.h"
 #include "exception_frames.h"
 #include "runtime/objects/class_table.h"
@@ -80,6 +82,34 @@ TEST_F(ExceptionTest, OperationSevenPassesTheExceptionToTheCaller) {
   ASSERT_NE(caught, reinterpret_cast<RuntimeObject*>(0x1234));
   EXPECT_TRUE(IsClass(caught, BuiltInException::NilObject));
   RuntimeUnlockObject(caught);
+}
+
+// An exception nothing catches ends the process with exit code 0, which a test
+// run would count as a pass: these run in a child that reports what it caught.
+using CaughtDeathTest = ExceptionTest;
+
+TEST_F(CaughtDeathTest, FunctionsWithLargeFramesCatch) {
+  // The 4 KB rule keeps an exception from passing a large frame; the frame's
+  // own handlers still see it.
+  for (RuntimeObject* (*function)() : {app_catch_with_1000_bytes_of_locals, app_catch_with_5000_bytes_of_locals}) {
+    EXPECT_EXIT(
+        {
+          RuntimeObject* caught = function();
+          std::exit(IsClass(caught, BuiltInException::NilObject) ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+  }
+}
+
+TEST_F(CaughtDeathTest, ReraiseFromAHandlerReachesTheCaller) {
+  EXPECT_EXIT(
+      {
+        RuntimeObject* e = CreateInstance(custom);
+        RuntimeObject* caught = app_reraise_from_handler(e);
+        // Ours and the outer slot's: the inner slot's reference went with its frame.
+        std::exit(caught == e && e->refCount == 2u ? 3 : 4);
+      },
+      ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(ExceptionTest, CallSiteReleasesAStringArgument) {

@@ -373,6 +373,28 @@ TEST(Objects, NilEventDescriptorIsReported) {
   RuntimeUnlockObject(o);
 }
 
+TEST(Objects, DebugInstanceSurvivesTheCallersRelease) {
+  // Each call hands out a reference the caller owns and releases; the runtime
+  // keeps its own, so the instance stays alive and the allocator intact.
+  RegisterBuiltInClasses();
+  RuntimeObject* first = RuntimeDebugInstance();
+  ASSERT_NE(first, nullptr);
+  uint32_t held = first->refCount;
+  RuntimeUnlockObject(first);
+  RuntimeObject* second = RuntimeDebugInstance();
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second->refCount, held);
+  RuntimeUnlockObject(second);
+  // A freed instance would sit on a free list: the next block of its size
+  // would be carved from it and its link read as garbage.
+  void* a = SmallAllocate(24, false);
+  void* b = SmallAllocate(24, false);
+  EXPECT_NE(a, static_cast<void*>(first));
+  EXPECT_NE(b, static_cast<void*>(first));
+  SmallFree(a, 24);
+  SmallFree(b, 24);
+}
+
 TEST(Objects, DebugRoutinesSkipTheDebugInstance) {
   RegisterBuiltInClasses();
   RuntimeObject* self = RuntimeDebugInstance();

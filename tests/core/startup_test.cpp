@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core_fixture.h"
+#include "runtime/memory/assertion.h"
+#include "tests/runtime/box_capture.h"
 #include "image_builder.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/loop/event_loop.h"
@@ -192,6 +194,22 @@ TEST_F(StartupTest, MdiModeSendsActivateBetweenOpenAndNewDocument) {
   RuntimeInit(reinterpret_cast<const void*>(static_cast<uintptr_t>(d)));
   EXPECT_TRUE(opened);
   EXPECT_EQ(gTrace, "ctor Open Activate NewDocument ");
+}
+
+TEST_F(StartupTest, MessagesAreCaptionedWithTheTitleInMdiModeOnly) {
+  for (bool mdi : {true, false}) {
+    SettingsFixture fixture;
+    fixture.mdi = mdi;
+    fixture.title = "Ledger";
+    uint32_t d = Descriptor(data, {NamedEntry(data, "Application")}, {SettingsItem(data, fixture)});
+    RuntimeInit(reinterpret_cast<const void*>(static_cast<uintptr_t>(d)));
+    vxtest::BoxCapture boxes;
+    ShowMessage("Saved.");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, mdi ? "Ledger" : "Message");
+    ResetStartupState();
+    ResetApplicationSettings();
+  }
 }
 
 TEST_F(StartupTest, NoApplicationClassMakesAPlainApplication) {

@@ -46,11 +46,13 @@ TEST(ShowMessage, InformationBoxCaptionedMessage) {
   EXPECT_EQ(boxes.boxes()[0].style, 64u);
 }
 
-TEST(ShowMessage, TheWindowLayerChoosesOwnerAndCaption) {
+TEST(ShowMessage, TheInstalledCaptionIsUsed) {
   vxtest::BoxCapture boxes;
-  SetMessageOwnerProvider({[]() -> void* { return nullptr; }, []() -> const char* { return "My App"; }});
+  SetMessageOwner([]() -> void* { return nullptr; });
+  SetMessageCaption([]() -> const char* { return "My App"; });
   ShowMessage("Hi");
-  SetMessageOwnerProvider({nullptr, nullptr});
+  SetMessageOwner(nullptr);
+  SetMessageCaption(nullptr);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].caption, "My App");
 }

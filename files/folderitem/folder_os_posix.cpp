@@ -1,0 +1,35 @@
+// The host build's side of the FolderItem seam: POSIX folders.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "files/folderitem/folder_item.h"
+#include "files/folderitem/folder_os.h"
+#include "files/folderitem/listing_cache.h"
+
+namespace vx {
+
+std::string ApplicationFolderPath() {
+  char path[1025];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return std::string();
+  std::string p(path, static_cast<size_t>(n));
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(0, slash);
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>* names) {
+  DIR* d = opendir(folder.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names->push_back(e->d_name);
+  }
+  closedir(d);
+  return true;
+}
+
+FolderLister FileSystemLister() { return ListFolder; }
+
+}  // namespace vx

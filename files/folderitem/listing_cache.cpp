@@ -1,0 +1,98 @@
+// Listings of the most recently used folders, most recent first. Folder paths
+// are compared without regard to case, as the file system does.
+#include "files/folderitem/listing_cache.h"
+
+#include "values/strings/string.h"
+
+namespace vx {
+
+namespace {
+// Deep enough for any real folder tree; a deeper walk only lists the folders
+// beyond this depth again.
+constexpr size_t kCachedFolders = 64;
+
+struct Listing {
+  std::string folder;
+  std::vector<std::string> names;
+  bool reread = false;
+};
+
+struct Cache {
+  std::vector<Listing> listings;  // most recent first
+  FolderLister lister = nullptr;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         str::compareFolded(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size())) == 0;
+}
+
+// Moves the listing at i to the front.
+Listing& Promote(Cache& c, size_t i) {
+  if (i != 0) {
+    Listing l = std::move(c.listings[i]);
+    c.listings.erase(c.listings.begin() + static_cast<std::ptrdiff_t>(i));
+    c.listings.insert(c.listings.begin(), std::move(l));
+  }
+  return c.listings.front();
+}
+
+Listing& ListAgain(const std::string& folder) {
+  Cache& c = TheCache();
+  size_t i = 0;
+  while (i < c.listings.size() && !SameFolder(c.listings[i].folder, folder)) ++i;
+  if (i == c.listings.size()) {
+    if (c.listings.size() >= kCachedFolders) c.listings.pop_back();
+    c.listings.insert(c.listings.begin(), Listing());
+    i = 0;
+  }
+  Listing& l = Promote(c, i);
+  l.folder = folder;
+  l.names.clear();
+  FolderLister lister = c.lister ? c.lister : FileSystemLister();
+  if (!lister || !lister(folder, &l.names)) l.names.clear();
+  return l;
+}
+
+Listing* Cached(const std::string& folder) {
+  Cache& c = TheCache();
+  for (size_t i = 0; i < c.listings.size(); ++i) {
+    if (SameFolder(c.listings[i].folder, folder)) return &Promote(c, i);
+  }
+  return nullptr;
+}
+}  // namespace
+
+int32_t ListingCount(const std::string& folder) {
+  return static_cast<int32_t>(ListAgain(folder).names.size());
+}
+
+bool ListingItem(const std::string& folder, int32_t index, std::string* name) {
+  Listing* l = Cached(folder);
+  if (!l || l->reread) l = &ListAgain(folder);
+  if (index < 1 || static_cast<size_t>(index) > l->names.size()) {
+    l->reread = true;
+    return false;
+  }
+  l->reread = false;
+  *name = l->names[static_cast<size_t>(index) - 1];
+  return true;
+}
+
+bool ListingRereadFlag(const std::string& folder) {
+  Listing* l = Cached(folder);
+  return l && l->reread;
+}
+
+void SetFolderLister(FolderLister lister) {
+  Cache& c = TheCache();
+  c.lister = lister;
+  c.listings.clear();
+}
+
+}  // namespace vx

@@ -1,0 +1,34 @@
+// The process-wide folder listing cache behind FolderItem.Count and Item, with
+// the re-read flag. It keeps the listings of the folders used most recently,
+// so a walk that descends into a sub-folder and comes back does not list each
+// parent again: a recursive walk lists every folder once. Each cached folder
+// has its own re-read flag; with one cached folder, as the cache once was, a
+// single flag behaved the same, since a folder reached from another one was
+// listed again in any case.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// Appends the entry names of folder (without "." and ".."), in the order the
+// file system gives them; false when the folder cannot be searched.
+using FolderLister = bool (*)(const std::string& folder, std::vector<std::string>* names);
+
+// Lists the folder again and returns its entry count (0 if it cannot be listed).
+int32_t ListingCount(const std::string& folder);
+
+// The index-th name (from 1) of the folder. Lists the folder first when its
+// re-read flag is set or it is not cached. Out of range: sets the folder's
+// re-read flag and returns false; otherwise clears it.
+bool ListingItem(const std::string& folder, int32_t index, std::string* name);
+
+bool ListingRereadFlag(const std::string& folder);
+
+// The lister the cache uses (the file system's by default); tests count calls
+// through their own. Also forgets every cached listing.
+void SetFolderLister(FolderLister lister);
+FolderLister FileSystemLister();
+
+}  // namespace vx

@@ -1,0 +1,98 @@
+// A private temporary folder for one test, removed with everything in it at
+// the end; and small helpers to write and read whole files in it.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifdef VX_WIN32
+#include <windows.h>
+#else
+#include <ftw.h>
+#include <unistd.h>
+#endif
+
+namespace filestest {
+
+class TempFolder {
+ public:
+  TempFolder() {
+#ifdef VX_WIN32
+    char base[MAX_PATH];
+    GetTempPathA(sizeof base, base);
+    for (unsigned n = GetCurrentProcessId() * 7919u + GetTickCount();; ++n) {
+      path_ = std::string(base) + "vxfiles" + std::to_string(n % 1000000u);
+      if (CreateDirectoryA(path_.c_str(), nullptr)) break;
+    }
+#else
+    const char* t = std::getenv("TMPDIR");
+    std::string pattern = std::string(t && *t ? t : "/tmp") + "/vxfilesXXXXXX";
+    path_ = mkdtemp(&pattern[0]) ? pattern : std::string();
+#endif
+  }
+  ~TempFolder() { Remove(path_); }
+  const std::string& path() const { return path_; }
+  // A path in the folder, with the system's separator.
+  std::string operator/(const std::string& leaf) const { return path_ + kSeparator + leaf; }
+
+#ifdef VX_WIN32
+  static constexpr const char* kSeparator = "\\";
+#else
+  static constexpr const char* kSeparator = "/";
+#endif
+
+ private:
+#ifdef VX_WIN32
+  static void Remove(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string full = path + "\\" + name;
+        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          Remove(full);
+        } else {
+          DeleteFileA(full.c_str());
+        }
+      } while (FindNextFileA(h, &found));
+      FindClose(h);
+    }
+    RemoveDirectoryA(path.c_str());
+  }
+#else
+  static int RemoveOne(const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }
+  static void Remove(const std::string& path) {
+    if (!path.empty()) nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+  }
+#endif
+  std::string path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::string out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "<missing>";
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+inline bool FileExists(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+}  // namespace filestest

@@ -1,0 +1,28 @@
+// The window procedure of "VXWindow" windows and the routing of child
+// notifications (WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_VSCROLL, WM_DRAWITEM)
+// to the panes of standard controls, shared with the pane procedure.
+#pragma once
+#include <windows.h>
+
+namespace vx {
+namespace ui {
+
+class WindowPane;
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// True when the notification was handled; *result is then the answer.
+bool RouteChildNotification(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+
+// The menu layer's part: the enabling pass on WM_INITMENU and the commands of
+// menus and accelerators (WM_COMMAND without a control). Nil: no menus.
+struct MenuHooks {
+  void (*enablingPass)(WindowPane* window);
+  void (*command)(int commandNumber);
+};
+MenuHooks& Menus();
+
+// The taskbar, hidden while a window whose menu bar is hidden is active.
+void ShowTaskbar(bool show);
+
+}  // namespace ui
+}  // namespace vx
