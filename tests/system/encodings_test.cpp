@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "system/encodings/encodings_layer.h"
 #include "system/encodings/japanese.h"
 #include "system/encodings/text_encoding.h"
 #include "tests/values/text_test_util.h"
@@ -212,4 +214,22 @@ TEST(Japanese, GuessAsEncodings) {
     EXPECT_EQ(textEncodingBaseGetter(e.o, 0), c.base);
     EXPECT_EQ(textEncodingFormatGetter(e.o, 0), 0);
   }
+}
+
+TEST(TextConverter, ItsClassHasTheMethods) {
+  vx::InstallTextEncodings();
+  vx::InstallTextEncodings();  // once only
+  ClassRecord* cls = vx::FindClassC("TextConverter");
+  ASSERT_NE(cls, nullptr);
+  int count = 0;
+  bool convert = false, clear = false;
+  for (MethodNode* m = cls->methodList; m; m = m->next, ++count) {
+    if (vx::str::equalsCText(m->name, "convert") == 0)
+      convert = m->routine == reinterpret_cast<CodeAddress>(&textConverterConvert);
+    if (vx::str::equalsCText(m->name, "clear") == 0)
+      clear = m->routine == reinterpret_cast<CodeAddress>(&textConverterClear);
+  }
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(convert);
+  EXPECT_TRUE(clear);
 }
