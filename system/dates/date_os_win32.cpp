@@ -3,6 +3,7 @@
 
 #include "system/dates/date.h"
 #include "system/dates/date_text.h"
+#include "values/text/text_locale.h"
 
 namespace vx {
 namespace dates {
@@ -38,7 +39,8 @@ std::string PlatformDateText(const CalendarTime& c, int32_t kind) {
       int p = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, picture, 80);
       if (p <= 0) return std::string();
       picture[80] = 0;
-      std::string shortened = AbbreviateLongDatePicture(picture);
+      const vx::text::LocaleTables& locale = vx::text::Locale();
+      std::string shortened = AbbreviateLongDatePicture(picture, locale.dbcs ? locale.lead : nullptr);
       n = GetDateFormatA(LOCALE_USER_DEFAULT, 0, &st, shortened.c_str(), buf, sizeof buf);
       break;
     }

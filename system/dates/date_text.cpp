@@ -7,7 +7,7 @@ namespace vx {
 namespace dates {
 
 namespace {
-std::string abbreviateOnce(const std::string& p) {
+std::string abbreviateOnce(const std::string& p, const bool* lead) {
   std::string out;
   out.reserve(p.size());
   for (size_t i = 0; i < p.size();) {
@@ -16,6 +16,9 @@ std::string abbreviateOnce(const std::string& p) {
       size_t end = close == std::string::npos ? p.size() : close + 1;
       out.append(p, i, end - i);
       i = end;
+    } else if (lead && lead[static_cast<unsigned char>(p[i])] && i + 1 < p.size()) {
+      out.append(p, i, 2);
+      i += 2;
     } else if (p.compare(i, 4, "dddd") == 0) {
       out += "ddd";
       i += 4;
@@ -40,10 +43,10 @@ std::string number(int32_t v, int width) {
 }
 }  // namespace
 
-std::string AbbreviateLongDatePicture(const std::string& picture) {
+std::string AbbreviateLongDatePicture(const std::string& picture, const bool* lead) {
   std::string current = picture;
   for (;;) {
-    std::string next = abbreviateOnce(current);
+    std::string next = abbreviateOnce(current, lead);
     if (next.size() == current.size()) return next;
     current.swap(next);
   }

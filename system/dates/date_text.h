@@ -9,8 +9,10 @@ namespace vx {
 namespace dates {
 
 // The long-date picture with each "dddd" made "ddd" and each "MMMM" "MMM"
-// outside quoted literals, repeated until a pass no longer shortens it.
-std::string AbbreviateLongDatePicture(const std::string& picture);
+// outside quoted literals, repeated until a pass no longer shortens it. With
+// a lead-byte table, a double-byte character is copied whole (its second byte
+// may be a "d" or an "M").
+std::string AbbreviateLongDatePicture(const std::string& picture, const bool* lead = nullptr);
 
 // Renders a date or time picture: d dd ddd dddd, M MM MMM MMMM, y yy yyyy,
 // h hh H HH m mm s ss t tt and 'quoted' text, with English names.

@@ -265,6 +265,16 @@ TEST(DatePicture, Abbreviation) {
   for (auto& c : cases) EXPECT_EQ(AbbreviateLongDatePicture(c.in), c.out) << c.in;
 }
 
+// 0x83 0x64 is one Shift_JIS character whose second byte is a "d".
+TEST(DatePicture, AbbreviationKeepsDoubleByteCharacters) {
+  bool lead[256] = {};
+  for (int c = 0x81; c <= 0x9F; ++c) lead[c] = true;
+  EXPECT_EQ(AbbreviateLongDatePicture("\x83\x64" "dddd", lead), "\x83\x64" "ddd");
+  EXPECT_EQ(AbbreviateLongDatePicture("\x83\x4DMMMM", lead), "\x83\x4DMMM");
+  EXPECT_EQ(AbbreviateLongDatePicture("yyyy\x94\x4EM\x8C\x8E" "d\x93\xFA" "dddd", lead), "yyyy\x94\x4EM\x8C\x8E" "d\x93\xFA" "ddd");
+  EXPECT_EQ(AbbreviateLongDatePicture("dddd\x83", lead), "ddd\x83");
+}
+
 #if VX_HOST
 // The host build speaks English (United States).
 TEST(DatePicture, HostTexts) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "system/dates/calendar.h"
+#include "system/dates/date.h"
 #include "tests/values/text_test_util.h"
 #include "values/numbers/numbers.h"
 #include "values/text/string_functions.h"
@@ -13,6 +15,7 @@
 
 using texttest::Arg;
 using texttest::Take;
+using namespace vx::dates;
 
 TEST(TextLocale, RunsInTheLocaleItAsksFor) { ASSERT_EQ(GetUserDefaultLCID(), static_cast<LCID>(VX_TEST_LOCALE)); }
 
@@ -57,6 +60,18 @@ TEST(TextLocale, German) {
   EXPECT_EQ(StringVal(Arg("1,5")), 1);
   EXPECT_EQ(Take(StringFormat(1234567.5, Arg("#,###.00"))), "1.234.567,50");
   EXPECT_EQ(Take(StringUCase(Arg("\xE4\xF6\xFC"))), "\xC4\xD6\xDC");
+  DateObject d = {};
+  CalendarTime c = {2009, 7, 6, 4, 15, 5, 9, 0};
+  int64_t m;
+  ASSERT_TRUE(CalendarToMoment(c, &m));
+  SetMoment(&d.header, m);
+  EXPECT_EQ(Take(dateStringGetter(&d.header, kShortDate)), "4.7.2009");
+  EXPECT_EQ(Take(dateStringGetter(&d.header, kLongDate)), "Samstag, 4. Juli 2009");
+  std::string abbreviated = Take(dateStringGetter(&d.header, kAbbreviatedDate));
+  EXPECT_EQ(abbreviated.substr(0, 2), "Sa");
+  EXPECT_NE(abbreviated.find("4. Jul"), std::string::npos);
+  EXPECT_EQ(Take(dateStringGetter(&d.header, kShortTime)), "15:05");
+  EXPECT_EQ(Take(dateStringGetter(&d.header, kLongTime)), "15:05:09");
 }
 #endif
 
@@ -90,5 +105,16 @@ TEST(TextLocale, Japanese) {
   EXPECT_EQ(StringDBCSLen(lone), 2);
   EXPECT_EQ(Take(StringDBCSRight(lone, 1)), "\x82");
   EXPECT_EQ(Take(StringUCase(lone)), "X\x82");
+  // The weekday of the long date (the last of its picture) shortened.
+  DateObject d = {};
+  CalendarTime c = {2009, 7, 6, 4, 15, 5, 9, 0};
+  int64_t m;
+  ASSERT_TRUE(CalendarToMoment(c, &m));
+  SetMoment(&d.header, m);
+  std::string longDate = Take(dateStringGetter(&d.header, kLongDate));
+  std::string abbreviated = Take(dateStringGetter(&d.header, kAbbreviatedDate));
+  EXPECT_EQ(longDate.substr(0, 4), "2009");
+  EXPECT_EQ(abbreviated.substr(0, 4), "2009");
+  EXPECT_LT(abbreviated.size(), longDate.size());
 }
 #endif
