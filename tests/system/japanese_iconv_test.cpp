@@ -115,5 +115,9 @@ TEST(JapaneseIconv, RandomBytes) {
         iconvText("SHIFT_JIS", "EUC-JP", bytes, &viaIconv)) {
       EXPECT_EQ(a, viaIconv) << round;
     }
+    if (bytes.find('\\') == std::string::npos && bytes.find('~') == std::string::npos &&
+        iconvText("EUC-JP", "SHIFT_JIS", bytes, &viaIconv)) {
+      EXPECT_EQ(b, viaIconv) << round;
+    }
   }
 }

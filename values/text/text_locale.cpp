@@ -1,15 +1,20 @@
 // The locale tables: built once from the OS, or replaced by a test.
 #include "values/text/text_locale.h"
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
+
+#include "runtime/platform/platform.h"
 
 namespace vx {
 namespace text {
 
 namespace {
 LocaleTables gLoaded;
-bool gLoadedReady = false;
+// Threads may ask for the tables first at the same time: they are built once,
+// under the runtime's lock, and published through this flag.
+std::atomic<bool> gLoadedReady{false};
 const LocaleTables* gOverride = nullptr;
 
 void walk(unsigned char* p, int32_t n, const unsigned char* table) {
@@ -48,9 +53,12 @@ void FillWesternLocale(LocaleTables* t) {
 
 const LocaleTables& Locale() {
   if (gOverride) return *gOverride;
-  if (!gLoadedReady) {
-    PlatformLoadLocale(&gLoaded);
-    gLoadedReady = true;
+  if (!gLoadedReady.load(std::memory_order_acquire)) {
+    GlobalLockHolder hold;
+    if (!gLoadedReady.load(std::memory_order_relaxed)) {
+      PlatformLoadLocale(&gLoaded);
+      gLoadedReady.store(true, std::memory_order_release);
+    }
   }
   return gLoaded;
 }
