@@ -324,38 +324,43 @@ bool TreeHandle::SeekTo(const uint8_t* key, int32_t length, bool* found) {
       return false;
     }
     // Items of every state stay in key order: the place is the first item
-    // whose key is not smaller; found when a live item with the key follows.
-    int32_t p = used;
-    bool equal = false, more = true;
-    for (int32_t off = 0; off < used; off += ItemLength(items, off)) {
-      int c;
-      if (tag == kTableLeaf) {
-        bool ok;
-        c = CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
-                             keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
-        if (!ok) {
-          db_->SetFault(DbFault::kDamaged);
-          return false;
-        }
-      } else {
-        if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
-          db_->SetFault(DbFault::kDamaged);
-          return false;
-        }
-        c = CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
+    // whose key is not smaller (a binary search over the item offsets); found
+    // when a live item with the key follows.
+    bool ok = true;
+    auto compare = [&](int32_t off) {
+      if (tag == kTableLeaf)
+        return CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
+                                keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
+      if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
+        ok = false;
+        return 0;
       }
-      if (p == used && c >= 0) p = off;
-      if (p == used) continue;
-      if (c != 0) {
+      return CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
+    };
+    const std::vector<int32_t>& offsets = page.Offsets();
+    size_t lo = 0, hi = offsets.size();
+    while (lo < hi && ok) {
+      size_t mid = (lo + hi) / 2;
+      if (compare(offsets[mid]) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    bool equal = false, more = true;
+    for (size_t i = lo; ok && i < offsets.size(); ++i) {
+      if (compare(offsets[i]) != 0) {
         more = false;
         break;
       }
-      if (items[off + 2] == kItemLive) {
+      if (items[offsets[i] + 2] == kItemLive) {
         equal = true;
         more = false;
         break;
       }
     }
+    if (!ok) {
+      db_->SetFault(DbFault::kDamaged);
+      return false;
+    }
+    int32_t p = lo < offsets.size() ? offsets[lo] : used;
     pos.offset = p;
     LoadCurrent(page, p);
     epoch_ = db_->Epoch();
@@ -445,7 +450,6 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
   PageRef node = db_->GetPage(path[level].page);
   if (!node) return false;
   db_->MarkChanged(node);
-  node.ItemsMoved();
   uint8_t* items = node.items();
   int32_t used = node.used();
   int32_t p = path[level].offset;
@@ -454,8 +458,10 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
     std::memmove(items + p + length, items + p, static_cast<size_t>(tail));
     std::memcpy(items + p, item, static_cast<size_t>(length));
     node.setUsed(used + length);
+    node.ItemInserted(p, length);
     return true;
   }
+  node.ItemsMoved();
   *split = true;
   uint32_t tag = node.tag();
   uint32_t origin = Get32(node.bytes() + kPageOrigin);

@@ -1,4 +1,12 @@
+// The database's files on the operating system's file system.
 #include "db/storage/db_storage.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#endif
 
 namespace vx {
 namespace db {
@@ -23,6 +31,11 @@ class OsStorage final : public DbStorage {
     }
     return nullptr;
   }
+  Stream* OpenMainForReading(const char* path) override {
+    if (!OsFileExists(path)) return nullptr;
+    return FileStream::Open(path, FileStream::kReadOnly);
+  }
+  bool MainExists(const char* path) override { return OsFileExists(path); }
   Stream* CreateMain(const char* path) override {
     if (OsFileExists(path)) {
       // Emptied only when no one else has it open.
@@ -41,6 +54,21 @@ class OsStorage final : public DbStorage {
     return FileStream::Open(path, FileStream::kReadWrite, true);
   }
   Stream* CreateJournal(const char* path) override { return FileStream::Create(path); }
+  bool FlushFolderOf(const char* path) override {
+#if defined(_WIN32)
+    (void)path;  // the file system journals its folder entries itself
+    return true;
+#else
+    std::string folder(path);
+    size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+  }
   Stream* OpenJournal(const char* path) override {
     if (!OsFileExists(path)) return nullptr;
     return FileStream::Open(path, FileStream::kReadOnly);

@@ -62,12 +62,12 @@ int32_t fileCountGetter(RuntimeObject* self, int32_t) {
 
 RuntimeObject* FolderItemItem(RuntimeObject* self, int32_t index) {
   if (!self) return nullptr;
-  std::string path = FolderItemPath(self);
-  std::string name;
-  if (!vx::ListingItem(path, index, &name)) return nullptr;
+  RuntimeString* path = vx::FolderItemPathString(self);
+  const std::string* name = vx::ListingItem(vx::str::text(path), vx::str::length(path), index);
+  if (!name) return nullptr;
   // Always a backslash, even after one already there: the file system takes
   // the doubled separator.
-  return NewFolderItem(path + "\\" + name);
+  return vx::NewFolderItemJoined(path, "\\", *name);
 }
 
 RuntimeObject* FolderItemTrueItem(RuntimeObject* self, int32_t index) { return FolderItemItem(self, index); }

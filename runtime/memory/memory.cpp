@@ -116,6 +116,18 @@ void SmallFree(void* p, int32_t size) {
   SmallPutLocked(p, Words(size), size);
 }
 
+void* SmallAllocateLocked(int32_t size) {
+  if (size < 1) return nullptr;
+  if (!IsSmall(size)) return HeapAllocateLocked(static_cast<size_t>(size));
+  return SmallTakeLocked(Words(size), size);
+}
+
+void SmallFreeLocked(void* p, int32_t size) {
+  if (!p) return;
+  if (!IsSmall(size)) std::free(p);
+  else SmallPutLocked(p, Words(size), size);
+}
+
 bool SmallAllocatePair(int32_t size1, void** p1, int32_t size2, void** p2) {
   *p1 = *p2 = nullptr;
   if (IsSmall(size1) && IsSmall(size2)) {

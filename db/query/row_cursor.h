@@ -1,0 +1,41 @@
+// The cursor every query result is: columns by index, values in the
+// processor's byte order (type code 0 for NULL), rows one at a time.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/sql/sql_statement.h"
+#include "db/tables/engine_database.h"
+
+namespace vx {
+namespace query {
+
+struct ValueView {
+  uint8_t type = 0;  // 0: NULL
+  const uint8_t* bytes = nullptr;
+  int32_t length = 0;
+};
+
+class RowCursor {
+ public:
+  virtual ~RowCursor() = default;
+  // The columns a user sees; hidden sort and group columns come after them.
+  virtual int32_t ColumnCount() = 0;
+  virtual int32_t AllColumnCount() { return ColumnCount(); }
+  virtual std::string ColumnName(int32_t index) = 0;
+  // Valid until the next NextRow; index may be any of AllColumnCount.
+  virtual ValueView Value(int32_t index) = 0;
+  // False at the end, or when reading failed (then Error() tells).
+  virtual bool NextRow() = 0;
+  // For cursors over one table; false when not offered or failed.
+  virtual bool DeleteRow() { return false; }
+  virtual bool UpdateRow(const std::vector<db::ChangeSpec>&) { return false; }
+  const sql::SqlError& Error() const { return error_; }
+
+ protected:
+  sql::SqlError error_;
+};
+
+}  // namespace query
+}  // namespace vx

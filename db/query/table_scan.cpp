@@ -1,0 +1,218 @@
+// The table cursor of the built-in engine with its condition.
+#include "db/query/table_scan.h"
+
+#include <cstring>
+
+#include "db/sql/sql_tokenizer.h"
+
+namespace vx {
+namespace query {
+namespace {
+
+int32_t FindColumn(const db::DbCursor& cursor, const std::string& name) {
+  for (int32_t i = 0; i < cursor.ColumnCount(); ++i)
+    if (sql::IsWord(cursor.Column(i).name, name.c_str())) return i;
+  return -1;
+}
+
+}  // namespace
+
+sql::SqlError ConditionForTable(const sql::Condition* c, const db::DbCursor& cursor,
+                                std::unique_ptr<TableCondition>* out) {
+  out->reset();
+  if (!c) return sql::SqlError();
+  auto node = std::make_unique<TableCondition>();
+  node->op = c->op;
+  if (c->IsConjunction()) {
+    sql::SqlError e = ConditionForTable(c->a.get(), cursor, &node->a);
+    if (!e) e = ConditionForTable(c->b.get(), cursor, &node->b);
+    if (e) return e;
+  } else {
+    node->column = FindColumn(cursor, c->left.column);
+    if (node->column < 0) return sql::SqlError{sql::kErrUnknownColumn, "Unknown column: " + c->left.column};
+    if (c->rightIsColumn) {
+      node->rightColumn = FindColumn(cursor, c->right.column);
+      if (node->rightColumn < 0) return sql::SqlError{sql::kErrUnknownColumn, "Unknown column: " + c->right.column};
+    } else {
+      PrepareOperand(c->literal, &node->operand);
+    }
+  }
+  *out = std::move(node);
+  return sql::SqlError();
+}
+
+TableScan::TableScan(db::EngineDatabase* db, db::DbCursor* cursor, std::unique_ptr<TableCondition> condition,
+                     const db::TableSchema* schema)
+    : db_(db), cursor_(cursor), condition_(std::move(condition)) {
+  if (schema) PlanKey(schema);
+}
+
+namespace {
+
+void Conjuncts(const TableCondition* c, std::vector<const TableCondition*>* out) {
+  if (!c) return;
+  if (c->op == sql::kOpAnd) {
+    Conjuncts(c->a.get(), out);
+    Conjuncts(c->b.get(), out);
+  } else {
+    out->push_back(c);
+  }
+}
+
+// The operand as a value of the column's integer type, if it is one.
+bool KeyInteger(uint8_t type, const Operand& o) {
+  return type == db::kTypeInteger || (type == db::kTypeSmallInt && o.integer >= -32768 && o.integer <= 32767);
+}
+
+}  // namespace
+
+void TableScan::PlanKey(const db::TableSchema* schema) {
+  std::vector<const TableCondition*> all;
+  Conjuncts(condition_.get(), &all);
+  std::vector<int32_t> keyColumns;  // cursor indices of the key columns, in key order
+  std::vector<uint8_t> keyTypes;
+  for (uint8_t id : schema->primaryKey) {
+    for (int32_t i = 0; i < cursor_->ColumnCount(); ++i)
+      if (cursor_->Column(i).id == id) {
+        keyColumns.push_back(i);
+        keyTypes.push_back(cursor_->Column(i).type);
+      }
+  }
+  if (keyColumns.size() != schema->primaryKey.size()) return;
+  auto literal = [](const TableCondition* c) { return c->rightColumn < 0 && !c->patternIsColumn; };
+  for (const TableCondition* c : all)
+    if (c->op == TableCondition::kNever) plan_.never = true;
+  // "=" on every key column.
+  std::vector<std::string> point;
+  for (size_t k = 0; k < keyColumns.size(); ++k) {
+    for (const TableCondition* c : all)
+      if (c->op == sql::kOpEq && c->column == keyColumns[k] && literal(c) && KeyInteger(keyTypes[k], c->operand)) {
+        point.push_back(std::to_string(c->operand.integer));
+        break;
+      }
+  }
+  if (!point.empty() && point.size() == keyColumns.size()) {
+    plan_.point = std::move(point);
+    return;
+  }
+  if (keyColumns.empty()) return;
+  for (const TableCondition* c : all) {
+    if (c->column != keyColumns[0] || !literal(c) || !KeyInteger(keyTypes[0], c->operand)) continue;
+    if ((c->op == sql::kOpGt || c->op == sql::kOpGe) && keyColumns.size() == 1) {
+      if (!plan_.hasLower || c->operand.integer > std::stoll(plan_.lower)) plan_.lower = std::to_string(c->operand.integer);
+      plan_.hasLower = true;
+    } else if (c->op == sql::kOpLt || c->op == sql::kOpLe || c->op == sql::kOpEq) {
+      int64_t bound = c->operand.integer;
+      if (plan_.stopColumn < 0 || bound < plan_.stopBound) {
+        plan_.stopColumn = keyColumns[0];
+        plan_.stopOp = c->op;
+        plan_.stopBound = bound;
+      }
+    }
+  }
+}
+
+bool TableScan::Restart(std::unique_ptr<TableCondition>* condition, const db::TableSchema* schema) {
+  std::unique_ptr<TableCondition> old = std::move(condition_);
+  KeyPlan oldPlan = plan_;
+  condition_ = std::move(*condition);
+  plan_ = KeyPlan();
+  PlanKey(schema);
+  if (plan_.point.empty() && !plan_.hasLower && !plan_.never) {
+    *condition = std::move(condition_);
+    condition_ = std::move(old);
+    plan_ = oldPlan;
+    return false;
+  }
+  started_ = pending_ = finished_ = false;
+  error_ = sql::SqlError();
+  return true;
+}
+
+// True once the walk is past every row the upper bound admits.
+bool TableScan::PastBound() {
+  if (plan_.stopColumn < 0) return false;
+  ValueView v = Value(plan_.stopColumn);
+  if (v.type != db::kTypeInteger && v.type != db::kTypeSmallInt) return false;
+  int64_t x;
+  if (v.type == db::kTypeInteger) {
+    int32_t i;
+    std::memcpy(&i, v.bytes, 4);
+    x = i;
+  } else {
+    int16_t i;
+    std::memcpy(&i, v.bytes, 2);
+    x = i;
+  }
+  return plan_.stopOp == sql::kOpLt ? x >= plan_.stopBound : x > plan_.stopBound;
+}
+
+TableScan::~TableScan() {
+  cursor_->Finish();
+  delete cursor_;
+}
+
+ValueView TableScan::Value(int32_t index) {
+  ValueView v;
+  cursor_->ColumnValue(index, &v.bytes, &v.type, &v.length);
+  return v;
+}
+
+bool TableScan::Holds(const TableCondition* c) {
+  if (!c) return true;
+  switch (c->op) {
+    case sql::kOpAnd: return Holds(c->a.get()) && Holds(c->b.get());
+    case sql::kOpOr: return Holds(c->a.get()) || Holds(c->b.get());
+    case TableCondition::kNever: return false;
+    default: break;
+  }
+  if (c->patternIsColumn) return LikeColumns(c->op, c->operand.text, Value(c->column));
+  if (c->rightColumn >= 0) {
+    // The other column first: the cursor hands out one number buffer.
+    ValueView right = Value(c->rightColumn);
+    if (right.type == db::kTypeNull) return false;
+    PrepareOperand(ValueText(right), &scratch_);
+    return Compare(c->op, Value(c->column), scratch_);
+  }
+  return Compare(c->op, Value(c->column), c->operand);
+}
+
+bool TableScan::NoteEngineError() {
+  if (db_->ErrorCode() != 0 && !error_) error_ = sql::SqlError{db_->ErrorCode(), db_->ErrorMessage()};
+  return false;
+}
+
+bool TableScan::NextRow() {
+  if (finished_ || plan_.never) return false;
+  if (!started_) {
+    started_ = true;
+    if (!plan_.point.empty()) {
+      finished_ = true;  // one row at most
+      if (cursor_->SeekPrimaryKey(plan_.point) && Holds(condition_.get())) return true;
+      return NoteEngineError();
+    }
+    if (plan_.hasLower) {
+      pending_ = cursor_->SeekPrimaryKey({plan_.lower});  // else the walk goes on from where it belongs
+      if (!pending_ && db_->ErrorCode()) return NoteEngineError();
+    }
+  }
+  for (;;) {
+    bool on = pending_ || cursor_->NextRow();
+    pending_ = false;
+    if (!on || PastBound()) break;
+    if (Holds(condition_.get())) return true;
+  }
+  finished_ = true;
+  return NoteEngineError();
+}
+
+bool TableScan::DeleteRow() { return cursor_->DeleteRow() || NoteEngineError(); }
+
+bool TableScan::UpdateRow(const std::vector<db::ChangeSpec>& changes) {
+  return cursor_->UpdateRow(changes) || NoteEngineError();
+}
+
+bool TableScan::Finish() { return cursor_->Finish() || NoteEngineError(); }
+
+}  // namespace query
+}  // namespace vx
