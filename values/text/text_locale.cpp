@@ -65,22 +65,21 @@ const LocaleTables& Locale() {
 
 void SetLocaleForTesting(const LocaleTables* tables) { gOverride = tables; }
 
+// The system's own conversion, unless a test gave tables.
 void UpperInPlace(unsigned char* p, int32_t n) {
-  const LocaleTables& t = Locale();
-  if (t.dbcs && !gOverride) {
-    PlatformUpperInPlace(p, n);
+  if (gOverride) {
+    walk(p, n, gOverride->upper);
     return;
   }
-  walk(p, n, t.upper);
+  PlatformUpperInPlace(p, n);
 }
 
 void LowerInPlace(unsigned char* p, int32_t n) {
-  const LocaleTables& t = Locale();
-  if (t.dbcs && !gOverride) {
-    PlatformLowerInPlace(p, n);
+  if (gOverride) {
+    walk(p, n, gOverride->lower);
     return;
   }
-  walk(p, n, t.lower);
+  PlatformLowerInPlace(p, n);
 }
 
 int CompareLocale(const char* a, int32_t na, const char* b, int32_t nb) {
