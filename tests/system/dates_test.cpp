@@ -11,7 +11,9 @@
 #include "runtime/startup/startup.h"
 #include "system/dates/calendar.h"
 #include "system/dates/date.h"
+#include "system/dates/date_layer.h"
 #include "system/dates/date_text.h"
+#include "ui/windows/properties.h"
 #include "tests/values/text_test_util.h"
 
 using namespace vx::dates;
@@ -246,6 +248,34 @@ TEST(Date, ANewDateTakesTheCurrentTimeOnce) {
   EXPECT_GT(first, 3.7e9);  // after 2021
   EXPECT_EQ(dateTotalSecondsGetter(date, 0), first);
   vx::ReleaseObject(date);
+}
+
+TEST(Date, PropertyTableInOrder) {
+  vx::InstallDates();
+  vx::InstallDates();  // once only
+  ClassRecord* cls = vx::FindClassC("Date");
+  ASSERT_NE(cls, nullptr);
+  const char* names[] = {"Year",      "Month",     "Day",      "Hour",            "Minute",
+                         "Second",    "DayOfWeek", "DayOfYear", "WeekOfYear",      "ShortDate",
+                         "LongDate",  "AbbreviatedDate", "ShortTime", "LongTime", "TotalSeconds"};
+  for (const char* name : names) {
+    const vx::ui::PropertyEntry* e = vx::ui::FindProperty(cls, name, static_cast<int32_t>(std::strlen(name)));
+    ASSERT_NE(e, nullptr) << name;
+  }
+  const vx::ui::PropertyEntry* month = vx::ui::FindProperty(cls, "month", 5);
+  EXPECT_EQ(month->parameter, kMonth);
+  EXPECT_NE(month->setter, nullptr);
+  EXPECT_EQ(vx::ui::FindProperty(cls, "WeekOfYear", 10)->setter, nullptr);
+  EXPECT_EQ(vx::ui::FindProperty(cls, "LongTime", 8)->parameter, kLongTime);
+  // Through the table as a description would: Year from text.
+  TestDate d(2000, 5, 15);
+  d.d.header.cls = cls;
+  RuntimeString* name = vx::str::makeC("Year");
+  RuntimeString* value = vx::str::makeC("2004");
+  EXPECT_TRUE(vx::ui::SetPropertyFromText(d.obj(), name, value));
+  vx::str::release(name);
+  vx::str::release(value);
+  EXPECT_EQ(d.Ymd(), "2004-05-15 00:00:00");
 }
 
 TEST(DatePicture, Abbreviation) {

@@ -2,6 +2,7 @@
 // UTF-16 both ways, the Japanese conversions on edge cases, and the guess.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "system/encodings/japanese.h"
 #include "system/encodings/text_encoding.h"
 #include "tests/values/text_test_util.h"
+#include "ui/windows/properties.h"
 
 using namespace vx::encodings;
 using texttest::Arg;
@@ -232,4 +234,10 @@ TEST(TextConverter, ItsClassHasTheMethods) {
   EXPECT_EQ(count, 2);
   EXPECT_TRUE(convert);
   EXPECT_TRUE(clear);
+  ClassRecord* encoding = vx::FindClassC("TextEncoding");
+  for (const char* name : {"base", "variant", "format", "internetName"}) {
+    const vx::ui::PropertyEntry* e = vx::ui::FindProperty(encoding, name, static_cast<int32_t>(std::strlen(name)));
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_EQ(e->setter, nullptr) << name;
+  }
 }
