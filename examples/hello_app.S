@@ -10,7 +10,7 @@ VX_STRING runtime_exception, "RuntimeException"
 
 VX_NAMED_CLASS application_entry, application
 VX_NAMED_CLASS runtime_exception_entry, runtime_exception
-VX_CLASS_BEGIN hello_app_entry, 24, app_name, 0
+VX_CLASS_BEGIN hello_app_entry, 28, app_name, 0     # Application instances are 28 bytes
   VX_CLASS_INTERFACES
   VX_METHODS_BEGIN
   VX_METHODS_END

@@ -15,22 +15,98 @@ namespace {
 using vx::image::ReadU32;
 using vx::image::WriteU32;
 
-// The runtime's routine names, to warn about imports it does not have.
-const char* const kRuntimeNames[] = {
+// The runtime's routine names and whether each is built, to warn about imports
+// it does not have or does not have yet. Applications run on the product, so
+// what only the product builds counts as built.
+struct RuntimeName {
+  const char* name;
+  bool built;
+};
+const RuntimeName kRuntimeNames[] = {
 #define VX_FAMILY(title)
-#define VX_BUILT(name) #name,
-#define VX_MISSING(name) #name,
+#define VX_BUILT(name) {#name, true},
+#define VX_BUILT_WIN32(name) {#name, true},
+#define VX_MISSING(name) {#name, false},
 #include "runtime/entry/entry_points.def"
 #undef VX_FAMILY
 #undef VX_BUILT
+#undef VX_BUILT_WIN32
 #undef VX_MISSING
 };
 
-bool IsRuntimeName(const std::string& name) {
-  for (const char* n : kRuntimeNames) {
-    if (strcasecmp(n, name.c_str()) == 0) return true;
+const RuntimeName* FindRuntimeName(const std::string& name) {
+  for (const RuntimeName& n : kRuntimeNames) {
+    if (strcasecmp(n.name, name.c_str()) == 0) return &n;
   }
-  return false;
+  return nullptr;
+}
+
+// The instance sizes of the runtime's classes that applications subclass.
+struct BuiltInClass {
+  const char* name;
+  uint32_t size;
+};
+const BuiltInClass kBuiltInClasses[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size) {name, size},
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+};
+
+// An application class smaller than its superclass would put its fields over
+// the superclass's: the class entries of the descriptor are read back from the
+// linked data (every pointer in them is a data offset by now) and each size is
+// compared with its superclass's. Entries that cannot be read are left to the
+// engine, which checks the descriptor when it starts.
+void CheckInstanceSizes(const std::vector<uint8_t>& data, const std::set<uint32_t>& dataPointers,
+                        uint32_t descriptor, std::vector<std::string>* warnings) {
+  auto word = [&](uint64_t at, uint32_t* v) {
+    if (at + 4 > data.size()) return false;
+    *v = ReadU32(&data[size_t(at)]);
+    return true;
+  };
+  auto pointer = [&](uint64_t at, uint32_t* v) { return dataPointers.count(uint32_t(at)) && word(at, v); };
+  auto name = [&](uint32_t record) {
+    uint32_t buffer, length;
+    if (!pointer(record + 4ull, &buffer) || !word(record + 12ull, &length) || buffer + 1ull + length > data.size())
+      return std::string();
+    return std::string(reinterpret_cast<const char*>(&data[buffer + 1]), length);
+  };
+  struct Entry {
+    bool known = false;
+    uint32_t size = 0;
+    int32_t super = -1;
+    bool application = false;
+    std::string name;
+  };
+  uint32_t count;
+  if (!word(descriptor, &count) || count > data.size() / 4) return;
+  std::vector<Entry> entries(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t at, kind, text;
+    Entry& e = entries[i];
+    if (!pointer(descriptor + 4ull + 4ull * i, &at) || !word(at, &kind)) continue;
+    if (kind == 1 && pointer(at + 4ull, &text)) {
+      e.name = name(text);
+      for (const BuiltInClass& b : kBuiltInClasses) {
+        if (e.name == b.name) {
+          e.known = true;
+          e.size = b.size;
+        }
+      }
+    } else if (kind == 0 && word(at + 4ull, &e.size) && word(at + 12ull, reinterpret_cast<uint32_t*>(&e.super))) {
+      e.known = e.application = true;
+      if (pointer(at + 8ull, &text)) e.name = name(text);
+    }
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const Entry& e = entries[i];
+    if (!e.application || e.super < 0 || uint32_t(e.super) >= count || !entries[size_t(e.super)].known) continue;
+    const Entry& super = entries[size_t(e.super)];
+    if (e.size >= super.size) continue;
+    warnings->push_back("the class " + (e.name.empty() ? "at index " + std::to_string(i) : e.name) + " declares " +
+                        std::to_string(e.size) + " bytes per instance, less than the " + std::to_string(super.size) +
+                        " of its superclass " + super.name + ": its fields would lie over the superclass's");
+  }
 }
 
 enum class Space { None, Code, Data };
@@ -358,7 +434,15 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     imports.insert(imports.end(), head, head + 4);
     imports.push_back(uint8_t(name.size()));
     imports.insert(imports.end(), name.begin(), name.end());
-    if (name[0] != '!' && !IsRuntimeName(name)) warnings->push_back(name + " is not a routine of the runtime");
+    if (name[0] != '!') {
+      const RuntimeName* known = FindRuntimeName(name);
+      if (!known) {
+        warnings->push_back(name + " is not a routine of the runtime");
+      } else if (!known->built) {
+        warnings->push_back(name + " is a routine of the runtime that is not built yet: a call of it ends the "
+                            "application with the missing-routine message");
+      }
+    }
   }
   for (uint32_t f : fixups) {
     uint8_t b[4];
@@ -366,6 +450,11 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     imports.push_back(vx::image::kOpDataFixup);
     imports.insert(imports.end(), b, b + 4);
   }
+  std::set<uint32_t> dataPointers;
+  for (const DataPointer& p : pointers) {
+    if (!p.toCode) dataPointers.insert(p.offset);
+  }
+  CheckInstanceSizes(data, dataPointers, descriptor.offset, warnings);
   std::sort(pointers.begin(), pointers.end(), [](const DataPointer& a, const DataPointer& b) { return a.offset < b.offset; });
   for (size_t k = 1; k < pointers.size(); ++k) {
     if (pointers[k].offset < pointers[k - 1].offset + 4) {

@@ -1,6 +1,8 @@
-// The database against SQLite (page size 8192, rollback journal, full sync)
-// on the same rows: bulk insert in one transaction, single-row commits, point
-// lookups by primary key at three sizes, a full scan, and the file size.
+// The database against SQLite (page size 8192, rollback journal, full sync,
+// a page cache of 1,024 pages as ours keeps) on the same rows: bulk insert in
+// one transaction, single-row commits, point lookups by primary key at three
+// sizes, a full scan, and the file size. Rows are made (numbers turned into
+// text) before the timed region on both sides.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "bench/bench.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
+#include "db/tables/vacuum.h"
 
 using namespace vx::db;
 
@@ -49,22 +52,35 @@ EngineDatabase* OurTable() {
 sqlite3* TheirTable() {
   sqlite3* s = nullptr;
   sqlite3_open(kTheirs, &s);
-  sqlite3_exec(s, "PRAGMA page_size=8192; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  sqlite3_exec(s, "PRAGMA page_size=8192; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=1024;",
+               nullptr, nullptr, nullptr);
   sqlite3_exec(s, "CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR, amount INTEGER)", nullptr, nullptr, nullptr);
   return s;
 }
 
-void OurInsert(EngineDatabase* db, int k) {
-  if (!db->InsertRecord("t", {{"id", std::to_string(k)}, {"name", Name(k)}, {"amount", std::to_string(k % 1000)}})) {
+// The rows of keys, made before the timed region.
+struct Rows {
+  std::vector<int> keys;
+  std::vector<std::string> names;
+  std::vector<std::vector<ValueSpec>> ours;
+  explicit Rows(const std::vector<int>& k) : keys(k) {
+    for (int key : keys) {
+      names.push_back(Name(key));
+      ours.push_back({{"id", std::to_string(key)}, {"name", names.back()}, {"amount", std::to_string(key % 1000)}});
+    }
+  }
+};
+
+void OurInsert(EngineDatabase* db, const std::vector<ValueSpec>& row) {
+  if (!db->InsertRecord("t", row)) {
     std::fprintf(stderr, "insert failed: %s\n", db->ErrorMessage().c_str());
     std::exit(1);
   }
 }
 
-void TheirInsert(sqlite3_stmt* st, int k) {
-  std::string name = Name(k);
+void TheirInsert(sqlite3_stmt* st, int k, const std::string& name) {
   sqlite3_bind_int(st, 1, k);
-  sqlite3_bind_text(st, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, name.c_str(), int(name.size()), SQLITE_STATIC);
   sqlite3_bind_int(st, 3, k % 1000);
   sqlite3_step(st);
   sqlite3_reset(st);
@@ -79,12 +95,18 @@ std::vector<int> Keys(int n) {
   return keys;
 }
 
-void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, double* theirTime) {
+std::vector<int> Ascending(int n) {
+  std::vector<int> keys;
+  for (int k = 0; k < n; ++k) keys.push_back(k);
+  return keys;
+}
+
+void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, double* theirTime, bool ascending = false) {
   Remove();
-  std::vector<int> keys = Keys(n);
+  Rows rows(ascending ? Ascending(n) : Keys(n));
   EngineDatabase* db = OurTable();
   *ourTime = bench::Time([&] {
-    for (int k : keys) OurInsert(db, k);
+    for (const std::vector<ValueSpec>& row : rows.ours) OurInsert(db, row);
     db->Commit();
   }, 1);
   sqlite3* s = TheirTable();
@@ -92,7 +114,7 @@ void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, doubl
   sqlite3_prepare_v2(s, "INSERT INTO t VALUES (?, ?, ?)", -1, &st, nullptr);
   *theirTime = bench::Time([&] {
     sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
-    for (int k : keys) TheirInsert(st, k);
+    for (size_t i = 0; i < rows.keys.size(); ++i) TheirInsert(st, rows.keys[i], rows.names[i]);
     sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
   }, 1);
   sqlite3_finalize(st);
@@ -140,6 +162,12 @@ void Lookups(int n, EngineDatabase* db, sqlite3* s) {
   bench::Keep(sum);
   std::string name = "db point lookup at " + std::to_string(n) + " rows (per lookup)";
   bench::Report(name.c_str(), ours / kProbes, "sqlite", theirs / kProbes);
+}
+
+void ReportSizes(const char* name) {
+  long ourSize = FileSize(kOurs), theirSize = FileSize(kTheirs);
+  std::printf("bench %s %s: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", bench::kBuild, name, ourSize, theirSize,
+              ourSize > 0 ? double(theirSize) / double(ourSize) : 0.0);
 }
 
 }  // namespace
@@ -190,24 +218,38 @@ int main() {
   db->Close();
   delete db;
   sqlite3_close(s);
-  long ourSize = FileSize(kOurs), theirSize = FileSize(kTheirs);
-  std::printf("bench %s db file size of 100000 rows: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", bench::kBuild, ourSize, theirSize,
-              ourSize > 0 ? double(theirSize) / double(ourSize) : 0.0);
+  ReportSizes("db file size of 100000 rows in shuffled order");
+  // Both files rewritten compactly.
+  std::string error;
+  if (!VacuumDatabase(OsDbStorage(), kOurs, &error)) std::fprintf(stderr, "vacuum failed: %s\n", error.c_str());
+  sqlite3_open(kTheirs, &s);
+  sqlite3_exec(s, "VACUUM", nullptr, nullptr, nullptr);
+  sqlite3_close(s);
+  ReportSizes("db file size of 100000 rows after vacuum");
+  Fill(100000, &db, &s, &ours, &theirs, true);
+  bench::Report("db bulk insert of 100000 rows in ascending order", ours, "sqlite", theirs);
+  db->Close();
+  delete db;
+  sqlite3_close(s);
+  ReportSizes("db file size of 100000 rows in ascending order");
   // Single-row commits, each flushed to the disk.
   Remove();
   db = OurTable();
   s = TheirTable();
   const int kCommits = 2000;
+  std::vector<int> ascending;
+  for (int k = 0; k < kCommits; ++k) ascending.push_back(k);
+  Rows commits(ascending);
   ours = bench::Time([&] {
     for (int k = 0; k < kCommits; ++k) {
-      OurInsert(db, k);
+      OurInsert(db, commits.ours[size_t(k)]);
       if (!db->Commit()) std::exit(1);
     }
   }, 1);
   sqlite3_stmt* st;
   sqlite3_prepare_v2(s, "INSERT INTO t VALUES (?, ?, ?)", -1, &st, nullptr);
   theirs = bench::Time([&] {
-    for (int k = 0; k < kCommits; ++k) TheirInsert(st, k);  // autocommit: one transaction each
+    for (int k = 0; k < kCommits; ++k) TheirInsert(st, k, commits.names[size_t(k)]);  // autocommit: one transaction each
   }, 1);
   sqlite3_finalize(st);
   bench::Report("db 2000 single-row insert-and-commit cycles", ours, "sqlite", theirs);

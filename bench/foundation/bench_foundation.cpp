@@ -53,38 +53,56 @@ void Allocator() {
   bench::Report("small-block allocate/free 8-252 bytes x2M", ours, "malloc/free", peer);
 }
 
-void Strings() {
-  const int kOps = 1000000;
-  const char* words[] = {"alpha", "Beta", "gamma delta", "epsilon zeta eta theta", "iota"};
-  // Concatenate: join two words into a new string, drop it.
-  std::vector<RuntimeString*> rs;
-  std::vector<std::string> ss;
-  for (const char* w : words) rs.push_back(str::makeC(w)), ss.push_back(w);
-  double ours = bench::Time([&] {
-    for (int i = 0; i < kOps; ++i) {
-      RuntimeString* r = str::concatenate(rs[i % 5], rs[(i + 1) % 5]);
+// Joins pairs of words into a new string and drops it. Both sides must
+// allocate for the long words (std::string keeps up to 15 bytes inline on
+// this target, so every join of two long words is past its inline buffer);
+// the short words are a case of their own, labelled as such.
+double ConcatOurs(const std::vector<RuntimeString*>& rs, int ops) {
+  size_t n = rs.size();
+  return bench::Time([&] {
+    for (int i = 0; i < ops; ++i) {
+      RuntimeString* r = str::concatenate(rs[size_t(i) % n], rs[size_t(i + 1) % n]);
       bench::Keep(r);
       str::release(r);
     }
   });
-  double peer = bench::Time([&] {
-    for (int i = 0; i < kOps; ++i) {
-      std::string r = ss[i % 5] + ss[(i + 1) % 5];
+}
+double ConcatPeer(const std::vector<std::string>& ss, int ops) {
+  size_t n = ss.size();
+  return bench::Time([&] {
+    for (int i = 0; i < ops; ++i) {
+      std::string r = ss[size_t(i) % n] + ss[size_t(i + 1) % n];
       bench::Keep(r);
     }
   });
-  bench::Report("string concatenate", ours, "std::string", peer);
+}
+
+void Strings() {
+  const int kOps = 1000000;
+  const std::vector<std::vector<const char*>> cases = {
+      {"alphabetical", "Beta-carotene", "gamma delta", "epsilon zeta eta theta", "iota kappa lambda"},
+      {"alpha", "Beta", "gamma", "delta", "iota"},
+  };
+  const char* labels[] = {"string concatenate (results past 15 bytes)", "string concatenate short (both inline)"};
+  std::vector<RuntimeString*> rs;
+  for (size_t c = 0; c < cases.size(); ++c) {
+    std::vector<RuntimeString*> ours;
+    std::vector<std::string> peers;
+    for (const char* w : cases[c]) ours.push_back(str::makeC(w)), peers.push_back(w);
+    bench::Report(labels[c], ConcatOurs(ours, kOps), "std::string", ConcatPeer(peers, kOps));
+    for (RuntimeString* r : ours) rs.push_back(r);
+  }
 
   std::string longText(200, 'x');
   RuntimeString* lr = str::make(longText.data(), 200);
-  ours = bench::Time([&] {
+  double ours = bench::Time([&] {
     for (int i = 0; i < kOps; ++i) {
       RuntimeString* r = str::mid(lr, i % 150, 40);
       bench::Keep(r);
       str::release(r);
     }
   });
-  peer = bench::Time([&] {
+  double peer = bench::Time([&] {
     for (int i = 0; i < kOps; ++i) {
       std::string r = longText.substr(static_cast<size_t>(i % 150), 40);
       bench::Keep(r);

@@ -1,6 +1,8 @@
 // The integrity walk: every tree from the catalog down, each node's kind,
 // bounds and key order, uniform leaf depth, well-formed records, and that
-// every page of the file belongs to exactly one tree.
+// every page of the file belongs to exactly one tree; and what only the whole
+// file shows: header, length, the id counter against ids in use, blobs and
+// tables that records name.
 #pragma once
 #include <cstdint>
 #include <string>

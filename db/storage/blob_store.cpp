@@ -128,6 +128,10 @@ bool WriteBlob(DatabaseFile* db, uint32_t blobTree, const uint8_t* bytes, int32_
 
 bool ReadBlob(DatabaseFile* db, uint32_t blobTree, uint32_t id, std::vector<uint8_t>* out) {
   out->clear();
+  if (blobTree == 0) {  // a file read without its blob tree has no blobs
+    db->SetFault(DbFault::kDamaged);
+    return false;
+  }
   TreeHandle blobs(db, blobTree);
   int32_t budget = kMaxBlobRecords;
   std::vector<uint32_t> path;

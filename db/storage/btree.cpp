@@ -324,38 +324,43 @@ bool TreeHandle::SeekTo(const uint8_t* key, int32_t length, bool* found) {
       return false;
     }
     // Items of every state stay in key order: the place is the first item
-    // whose key is not smaller; found when a live item with the key follows.
-    int32_t p = used;
-    bool equal = false, more = true;
-    for (int32_t off = 0; off < used; off += ItemLength(items, off)) {
-      int c;
-      if (tag == kTableLeaf) {
-        bool ok;
-        c = CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
-                             keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
-        if (!ok) {
-          db_->SetFault(DbFault::kDamaged);
-          return false;
-        }
-      } else {
-        if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
-          db_->SetFault(DbFault::kDamaged);
-          return false;
-        }
-        c = CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
+    // whose key is not smaller (a binary search over the item offsets); found
+    // when a live item with the key follows.
+    bool ok = true;
+    auto compare = [&](int32_t off) {
+      if (tag == kTableLeaf)
+        return CompareRecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize,
+                                keyColumns_.data(), static_cast<int32_t>(keyColumns_.size()), key, length, &scratch_, &ok);
+      if (!KeyOf(items + off, ItemLength(items, off), tag, &scratch_)) {
+        ok = false;
+        return 0;
       }
-      if (p == used && c >= 0) p = off;
-      if (p == used) continue;
-      if (c != 0) {
+      return CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
+    };
+    const std::vector<int32_t>& offsets = page.Offsets();
+    size_t lo = 0, hi = offsets.size();
+    while (lo < hi && ok) {
+      size_t mid = (lo + hi) / 2;
+      if (compare(offsets[mid]) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    bool equal = false, more = true;
+    for (size_t i = lo; ok && i < offsets.size(); ++i) {
+      if (compare(offsets[i]) != 0) {
         more = false;
         break;
       }
-      if (items[off + 2] == kItemLive) {
+      if (items[offsets[i] + 2] == kItemLive) {
         equal = true;
         more = false;
         break;
       }
     }
+    if (!ok) {
+      db_->SetFault(DbFault::kDamaged);
+      return false;
+    }
+    int32_t p = lo < offsets.size() ? offsets[lo] : used;
     pos.offset = p;
     LoadCurrent(page, p);
     epoch_ = db_->Epoch();
@@ -445,7 +450,6 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
   PageRef node = db_->GetPage(path[level].page);
   if (!node) return false;
   db_->MarkChanged(node);
-  node.ItemsMoved();
   uint8_t* items = node.items();
   int32_t used = node.used();
   int32_t p = path[level].offset;
@@ -454,8 +458,23 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
     std::memmove(items + p + length, items + p, static_cast<size_t>(tail));
     std::memcpy(items + p, item, static_cast<size_t>(length));
     node.setUsed(used + length);
+    node.ItemInserted(p, length);
     return true;
   }
+  // Before a leaf splits, the versions that committed transactions killed
+  // make room: a steady load of updates then reuses its pages.
+  if (db_->PurgeCommittedDead(node, &p)) {
+    path[level].offset = p;
+    used = node.used();
+    tail = used - p;
+    if (used + length <= kItemAreaSize) {
+      std::memmove(items + p + length, items + p, static_cast<size_t>(tail));
+      std::memcpy(items + p, item, static_cast<size_t>(length));
+      node.setUsed(used + length);
+      return true;
+    }
+  }
+  node.ItemsMoved();
   *split = true;
   uint32_t tag = node.tag();
   uint32_t origin = Get32(node.bytes() + kPageOrigin);
@@ -579,31 +598,37 @@ bool TreeHandle::UpdateCurrent(const uint8_t* payload, int32_t length) {
     if (!Insert(item.data(), static_cast<int32_t>(item.size()))) return false;
     return true;
   }
-  deferred_.push_back(std::move(item));
+  if (!deferred_.Add(std::move(item), DeferredKeyHash(newKey))) {
+    db_->SetFault(DbFault::kWriteFailed);  // the temporary stream failed
+    return false;
+  }
   return true;
 }
 
-bool TreeHandle::DeferredHasKey(const std::vector<uint8_t>& key) const {
+bool TreeHandle::DeferredHasKey(const std::vector<uint8_t>& key) {
   std::vector<uint8_t> k;
-  for (const std::vector<uint8_t>& item : deferred_)
-    if (KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &k) && k == key) return true;
-  return false;
+  return deferred_.Find(DeferredKeyHash(key), [&](const std::vector<uint8_t>& item) {
+    return KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &k) && k == key;
+  });
 }
 
 bool TreeHandle::FlushDeferred() {
-  if (deferred_.empty()) return true;
+  if (deferred_.Empty()) return true;
   // Through a handle of its own, so that this one keeps its place.
   TreeHandle inserter(db_, tree_, keyColumns_);
-  while (!deferred_.empty()) {
-    std::vector<uint8_t> item = std::move(deferred_.front());
-    deferred_.erase(deferred_.begin());
-    std::vector<uint8_t> key;
-    bool found;
-    if (!KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !inserter.Seek(key, &found) ||
-        !inserter.Insert(item.data(), static_cast<int32_t>(item.size()))) {
-      deferred_.insert(deferred_.begin(), std::move(item));
+  std::vector<uint8_t> item, key;
+  while (!deferred_.Empty()) {
+    // A record leaves the list only once it is in the tree, so a failed
+    // flush can be retried.
+    if (!deferred_.Front(&item)) {
+      db_->SetFault(DbFault::kReadFailed);
       return false;
     }
+    bool found;
+    if (!KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !inserter.Seek(key, &found) ||
+        !inserter.Insert(item.data(), static_cast<int32_t>(item.size())))
+      return false;
+    deferred_.Pop();
   }
   return true;
 }

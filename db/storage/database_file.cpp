@@ -1,5 +1,6 @@
 #include "db/storage/database_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/storage/btree.h"
@@ -59,6 +60,14 @@ const std::vector<int32_t>& PageRef::Offsets() {
   return page_->offsets;
 }
 
+void PageRef::ItemInserted(int32_t p, int32_t n) {
+  if (!page_->offsetsValid) return;
+  std::vector<int32_t>& o = page_->offsets;
+  auto at = std::lower_bound(o.begin(), o.end(), p);
+  for (auto it = at; it != o.end(); ++it) *it += n;
+  o.insert(at, p);
+}
+
 void PageRef::Release() {
   if (page_) db_->Unpin(page_);
   page_ = nullptr;
@@ -87,7 +96,7 @@ DatabaseFile* DatabaseFile::Create(DbStorage& storage, const char* path, DbFault
   Put32(header + kHeaderMagic, kFileMagic);
   Put32(header + kHeaderVersion, kFileVersion);
   if (storage.JournalExists(JournalPath(path).c_str())) storage.DeleteJournal(JournalPath(path).c_str());
-  if (!db->WriteAt(0, header, kHeaderSize) || !s->Flush()) {
+  if (!db->WriteAt(0, header, kHeaderSize) || !s->Flush() || !storage.FlushFolderOf(path)) {
     delete db;
     *fault = DbFault::kWriteFailed;
     return nullptr;
@@ -105,14 +114,23 @@ DatabaseFile* DatabaseFile::Create(DbStorage& storage, const char* path, DbFault
 }
 
 DatabaseFile* DatabaseFile::Open(DbStorage& storage, const char* path, DbFault* fault) {
+  return OpenWith(storage, path, fault, false);
+}
+
+DatabaseFile* DatabaseFile::OpenReadOnly(DbStorage& storage, const char* path, DbFault* fault) {
+  return OpenWith(storage, path, fault, true);
+}
+
+DatabaseFile* DatabaseFile::OpenWith(DbStorage& storage, const char* path, DbFault* fault, bool neverWrite) {
   *fault = DbFault::kNone;
-  bool readOnly = false;
-  Stream* s = storage.OpenMain(path, &readOnly);
+  bool readOnly = neverWrite;
+  Stream* s = neverWrite ? storage.OpenMainForReading(path) : storage.OpenMain(path, &readOnly);
   if (!s) {
-    *fault = DbFault::kReadFailed;
+    *fault = storage.MainExists(path) ? DbFault::kInUse : DbFault::kNotFound;
     return nullptr;
   }
   DatabaseFile* db = new DatabaseFile(storage, s, path, readOnly);
+  db->neverWrite_ = neverWrite;
   if (!db->ReadHeader()) {
     *fault = db->Fault();
     delete db;
@@ -138,6 +156,10 @@ bool DatabaseFile::ReadHeader() {
   if (Get32(h + kHeaderTransactionFlag) != 0) {
     // A commit was cut short: restore what it overwrote, or, when it had not
     // begun writing in place, just end the transaction.
+    if (neverWrite_) {
+      fault_ = DbFault::kNeedsRecovery;
+      return false;
+    }
     if (readOnly_) {
       fault_ = DbFault::kWriteFailed;
       return false;
@@ -155,6 +177,7 @@ bool DatabaseFile::ReadHeader() {
   idCounter_ = Get32(h + kHeaderIdCounter);
   catalogRoot_ = committedCatalogRoot_ = Get32(h + kHeaderCatalogRoot);
   pageCount_ = committedPageCount_ = pages;
+  fileLength_ = len;
   std::memcpy(diskHeader_, h, kHeaderSize);
   return true;
 }
@@ -294,6 +317,9 @@ bool DatabaseFile::WriteJournal() {
   if (ok) ok = js->Flush();
   if (!js->Close()) ok = false;
   delete js;
+  // A journal the folder does not yet name could vanish in a power cut while
+  // the pages it protects are half written.
+  if (ok) ok = storage_.FlushFolderOf(journalPath.c_str());
   return ok;
 }
 
@@ -340,6 +366,7 @@ bool DatabaseFile::Commit() {
   changed_.clear();
   committedPageCount_ = pageCount_;
   committedCatalogRoot_ = catalogRoot_;
+  if (fileLength_ < PageOffset(pageCount_)) fileLength_ = PageOffset(pageCount_);
   EndTransaction();
   EvictClean();
   return true;
@@ -501,6 +528,22 @@ bool DatabaseFile::PurgeDead(uint8_t* bytes) {
   return removed;
 }
 
+bool DatabaseFile::PurgeCommittedDead(const PageRef& page, int32_t* offset) {
+  if (readOnly_ || page.tag() != kTableLeaf) return false;
+  // The bytes of items before *offset that go, so that *offset can follow.
+  const uint8_t* items = page.items();
+  uint32_t current = generation_ & 0xFFFFFF;
+  int32_t before = 0;
+  for (int32_t off = 0; off < *offset && off < page.used(); off += Get16(items + off))
+    if (items[off + 2] == kItemDead && Get24(items + off + 3) != current) before += Get16(items + off);
+  if (!PurgeDead(page.bytes())) return false;
+  MarkChanged(page);
+  *offset -= before;
+  page.page()->offsetsValid = false;
+  BumpEpoch();
+  return true;
+}
+
 PageRef DatabaseFile::GetPage(uint32_t n) {
   if (unusable_) {
     fault_ = DbFault::kUnusable;
@@ -531,9 +574,17 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
     fault_ = DbFault::kDamaged;
     return PageRef();
   }
-  if (Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes)) BumpEpoch();
+  // A file that is only read keeps its dead items: nothing would write the
+  // purged page back, and the check counts them as they are.
+  bool purged = !readOnly_ && Get32(p->bytes + kPageTag) == kTableLeaf && PurgeDead(p->bytes);
   Adopt(p, n);
-  return PageRef(this, p);
+  PageRef ref(this, p);
+  if (purged) {
+    // The purge is a change: the next commit writes the page without them.
+    MarkChanged(ref);
+    BumpEpoch();
+  }
+  return ref;
 }
 
 // A page read or made for page number n joins the cache, pinned once.

@@ -23,6 +23,9 @@ enum class DbFault {
   kWriteFailed,  // the file could not be written or flushed
   kReadFailed,   // a read came back short
   kUnusable,     // an earlier commit failed half way; reopen to recover
+  kNotFound,     // there is no such file
+  kInUse,        // another program holds the file
+  kNeedsRecovery,  // a read-only open met a cut commit; opening to write recovers it
 };
 
 struct CachedPage {
@@ -32,8 +35,8 @@ struct CachedPage {
   bool changed;
   CachedPage* newer;  // most-recently-used list
   CachedPage* older;
-  // Offsets of an interior node's items, for a binary search by key; built on
-  // need and dropped whenever the node's items move.
+  // Offsets of the page's items, for a binary search by key; built on need,
+  // kept up to date by an insert, dropped when a split or purge moves items.
   std::vector<int32_t> offsets;
   bool offsetsValid;
 };
@@ -62,6 +65,8 @@ class PageRef {
   // The items' offsets (see CachedPage); ItemsMoved() after changing them.
   const std::vector<int32_t>& Offsets();
   void ItemsMoved() { page_->offsetsValid = false; }
+  // An item of length n went in at offset p: the offsets follow in place.
+  void ItemInserted(int32_t p, int32_t n);
 
  private:
   DatabaseFile* db_ = nullptr;
@@ -73,6 +78,9 @@ class DatabaseFile {
   // nil on failure; *fault says why.
   static DatabaseFile* Create(DbStorage& storage, const char* path, DbFault* fault);
   static DatabaseFile* Open(DbStorage& storage, const char* path, DbFault* fault);
+  // Never writes: a file that needs recovery is refused (kNeedsRecovery) and
+  // left alone, a stale journal stays, and dead items are not purged.
+  static DatabaseFile* OpenReadOnly(DbStorage& storage, const char* path, DbFault* fault);
   ~DatabaseFile();  // discards an open transaction; use Close to keep it
 
   // Commits what is open and closes the file. False when the commit failed
@@ -87,12 +95,23 @@ class DatabaseFile {
     return idCounter_++;
   }
   uint32_t Generation() const { return generation_; }
+  uint32_t IdCounter() const { return idCounter_; }
+  void RaiseIdCounter(uint32_t v) {
+    if (v > idCounter_) idCounter_ = v;
+  }
+  // The header as last committed, and the file's length in bytes.
+  const uint8_t* CommittedHeader() const { return diskHeader_; }
+  int64_t FileLength() const { return fileLength_; }
   uint32_t PageCount() const { return pageCount_; }
   uint32_t CatalogRoot() const { return catalogRoot_; }
   void SetCatalogRoot(uint32_t n);
   bool ReadOnly() const { return readOnly_; }
 
   PageRef GetPage(uint32_t n);
+  // Removes the items that committed transactions killed from a cached table
+  // leaf (marking it changed); *offset, an item's offset, follows its item (or
+  // the next one left). False when there were none.
+  bool PurgeCommittedDead(const PageRef& page, int32_t* offset);
   void MarkChanged(const PageRef& page);
   PageRef AllocatePage(uint32_t tag, bool ownOrigin, uint32_t origin);
 
@@ -122,6 +141,7 @@ class DatabaseFile {
 
  private:
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
+  static DatabaseFile* OpenWith(DbStorage& storage, const char* path, DbFault* fault, bool neverWrite);
   bool ReadHeader();
   bool Recover();
   bool JournalFits(const std::vector<uint8_t>& journal);
@@ -145,6 +165,7 @@ class DatabaseFile {
   Stream* stream_;
   std::string path_;
   bool readOnly_;
+  bool neverWrite_ = false;  // opened read-only by choice
   bool unusable_ = false;
   DbFault fault_ = DbFault::kNone;
 
@@ -153,6 +174,7 @@ class DatabaseFile {
   uint32_t catalogRoot_ = 0;
   uint32_t pageCount_ = 0;
   uint32_t committedPageCount_ = 0;
+  int64_t fileLength_ = 0;
   uint32_t committedCatalogRoot_ = 0;
   uint8_t diskHeader_[kHeaderSize] = {};  // the header as last committed
   bool inTransaction_ = false;

@@ -159,6 +159,23 @@ EngineDatabase* EngineDatabase::Open(DbStorage& storage, const char* path, DbFau
   return db;
 }
 
+EngineDatabase* EngineDatabase::OpenReadOnly(DbStorage& storage, const char* path, DbFault* fault) {
+  DatabaseFile* f = DatabaseFile::OpenReadOnly(storage, path, fault);
+  if (!f) return nullptr;
+  EngineDatabase* db = new EngineDatabase(f);
+  auto find = [f](const char* name, uint32_t* tree) { return FindTree(f, name, tree) || f->Fault() == DbFault::kNone; };
+  bool ok = find(kTablesTreeName, &db->tablesTree_) && find(kFieldsTreeName, &db->fieldsTree_) &&
+            find(kBlobTreeName, &db->blobTree_);
+  // Without both schema trees there are no tables to load.
+  if (ok && db->tablesTree_ != 0 && db->fieldsTree_ != 0) ok = db->LoadSchema();
+  if (!ok) {
+    *fault = f->Fault() == DbFault::kNone ? DbFault::kDamaged : f->Fault();
+    delete db;
+    return nullptr;
+  }
+  return db;
+}
+
 bool EngineDatabase::Close() {
   ClearError();
   bool ok = file_->Close();
@@ -187,6 +204,9 @@ bool EngineDatabase::NoteFault() {
       return true;
     case DbFault::kWriteFailed:
     case DbFault::kUnusable:
+    case DbFault::kNotFound:
+    case DbFault::kInUse:
+    case DbFault::kNeedsRecovery:
       SetError(kErrFileWrite, "Unable to write the database file");
       return true;
   }

@@ -67,6 +67,9 @@ class EngineDatabase {
  public:
   static EngineDatabase* Create(DbStorage& storage, const char* path, DbFault* fault);
   static EngineDatabase* Open(DbStorage& storage, const char* path, DbFault* fault);
+  // Reads without ever writing (see DatabaseFile::OpenReadOnly); a file that
+  // lacks its system trees reads as one without tables.
+  static EngineDatabase* OpenReadOnly(DbStorage& storage, const char* path, DbFault* fault);
   ~EngineDatabase();
   // Commits and closes; false when the commit failed (error recorded).
   bool Close();

@@ -8,7 +8,11 @@
 //   vxdb dump FILE TABLE        the rows, tab-separated under a header line
 //   vxdb csv FILE TABLE [OUT]   the rows as CSV (to OUT or standard output)
 //   vxdb check FILE             walks every tree and verifies its invariants
+//   vxdb vacuum FILE            rewrites the file compactly
 // Exit code 0 on success, 1 on a failure (message on standard error), 2 on bad usage.
+// Every command but create and vacuum opens the file read-only and never writes to it.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +21,7 @@
 #include "db/tables/engine_database.h"
 #include "db/check/integrity_check.h"
 #include "db/tool/vxdb_shell.h"
+#include "db/tables/vacuum.h"
 
 using namespace vx::db;
 
@@ -64,20 +69,36 @@ std::string Value(DbCursor* c, int32_t i, bool* null) {
   }
 }
 
-int Fail(const char* what, EngineDatabase* db) {
-  if (db && db->ErrorCode()) std::fprintf(stderr, "vxdb: %s: %s (%d)\n", what, db->ErrorMessage().c_str(), int(db->ErrorCode()));
-  else std::fprintf(stderr, "vxdb: %s\n", what);
+int Fail(const std::string& what, EngineDatabase* db) {
+  if (db && db->ErrorCode()) std::fprintf(stderr, "vxdb: %s: %s (%d)\n", what.c_str(), db->ErrorMessage().c_str(), int(db->ErrorCode()));
+  else std::fprintf(stderr, "vxdb: %s\n", what.c_str());
   delete db;
   return 1;
 }
 
+bool IsFolder(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 EngineDatabase* OpenOrSay(const char* path) {
+  if (IsFolder(path)) {
+    std::fprintf(stderr, "vxdb: %s: is a folder, not a database file\n", path);
+    return nullptr;
+  }
   DbFault fault;
-  EngineDatabase* db = EngineDatabase::Open(OsDbStorage(), path, &fault);
+  EngineDatabase* db = EngineDatabase::OpenReadOnly(OsDbStorage(), path, &fault);
   if (!db) {
-    const char* why = fault == DbFault::kDamaged     ? "not a database file, or damaged"
-                      : fault == DbFault::kWriteFailed ? "cannot be recovered (not writable)"
-                                                       : "cannot be opened (missing, or in use)";
+    const char* why;
+    switch (fault) {
+      case DbFault::kNotFound: why = "no such file"; break;
+      case DbFault::kInUse: why = "in use by another program"; break;
+      case DbFault::kNeedsRecovery:
+        why = "a commit was cut short and the file needs recovery; it was left as it is (opening it for writing recovers it)";
+        break;
+      case DbFault::kReadFailed: why = "cannot be read"; break;
+      default: why = "not a database file, or damaged"; break;
+    }
     std::fprintf(stderr, "vxdb: %s: %s\n", path, why);
   }
   return db;
@@ -90,9 +111,11 @@ std::string Csv(const std::string& s) {
   return q + "\"";
 }
 
-int Rows(EngineDatabase* db, const char* table, FILE* out, bool csv) {
+std::string NoTable(const char* path, const char* table) { return std::string(path) + ": no such table " + table; }
+
+int Rows(EngineDatabase* db, const char* path, const char* table, FILE* out, bool csv) {
   DbCursor* c = db->OpenTable(table);
-  if (!c) return Fail("no such table", db);
+  if (!c) return Fail(NoTable(path, table), db);
   for (int32_t i = 0; i < c->ColumnCount(); ++i)
     std::fprintf(out, "%s%s", i ? (csv ? "," : "\t") : "", csv ? Csv(c->Column(i).name).c_str() : c->Column(i).name.c_str());
   std::fprintf(out, "\n");
@@ -107,30 +130,91 @@ int Rows(EngineDatabase* db, const char* table, FILE* out, bool csv) {
   }
   bool failed = db->ErrorCode() != 0;
   delete c;
-  if (failed) return Fail("reading rows", db);
+  if (failed) return Fail(std::string(path) + ": reading the rows of " + table, db);
   delete db;
   return 0;
+}
+
+
+const char kHelp[] =
+    "usage: vxdb FILE [-c SQL] [--csv] [--keep-going]   the SQL shell (statements from -c,\n"
+    "                                                  standard input, or a prompt)\n"
+    "       vxdb COMMAND FILE [ARGS]\n"
+    "  vxdb create FILE            a new, empty database (an existing file is never overwritten)\n"
+    "  vxdb tables FILE            the tables\n"
+    "  vxdb schema FILE TABLE      a table's columns: name, type, key position, NOT NULL\n"
+    "  vxdb dump FILE TABLE        the rows, tab-separated under a header line\n"
+    "  vxdb csv FILE TABLE [OUT]   the rows as CSV (to OUT or standard output)\n"
+    "  vxdb check FILE             walks every tree and reports every finding\n"
+    "  vxdb vacuum FILE            rewrites the file compactly; it is replaced only once the copy is complete\n"
+    "  vxdb --help | -h            this help;  vxdb --version  the version\n"
+    "All commands but create and vacuum only read the file. Exit code 0 on success, 1 on a failure, 2 on bad usage.\n";
+
+// The arguments each command takes after FILE: at least, at most.
+bool ArgumentsFit(const std::string& cmd, int extra) {
+  if (cmd == "create" || cmd == "tables" || cmd == "check" || cmd == "vacuum") return extra == 0;
+  if (cmd == "schema" || cmd == "dump") return extra == 1;
+  if (cmd == "csv") return extra == 1 || extra == 2;
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const char* const kCommands[] = {"create", "tables", "schema", "dump", "csv", "check"};
-  bool isCommand = false;
-  for (const char* c : kCommands) isCommand = isCommand || (argc >= 3 && std::strcmp(argv[1], c) == 0);
-  if (argc >= 2 && !isCommand) return vx::db::RunShell(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: vxdb create|tables|check FILE; vxdb schema|dump FILE TABLE; vxdb csv FILE TABLE [OUT]\n");
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("vxdb 1 (database file format version %u)\n", static_cast<unsigned>(kFileVersion));
+    return 0;
+  }
+  // A first argument that names no command is the database of the SQL shell.
+  bool isCommand = argc >= 2 && (ArgumentsFit(argv[1], 0) || ArgumentsFit(argv[1], 1) || ArgumentsFit(argv[1], 2));
+  if (argc >= 2 && !isCommand) {
+    // The shell takes one file and options; a second plain word means the
+    // first was meant as a command.
+    if (argc >= 3 && argv[2][0] != '-') {
+      std::fprintf(stderr, "vxdb: unknown command %s\n", argv[1]);
+      std::fputs(kHelp, stderr);
+      return 2;
+    }
+    return vx::db::RunShell(argc, argv);
+  }
+  // The command and its arguments are checked before any file is touched.
+  if (argc < 3 || !ArgumentsFit(argv[1], argc - 3)) {
+    if (argc >= 2)
+      std::fprintf(stderr, "vxdb: wrong number of arguments for %s\n", argv[1]);
+    std::fputs(kHelp, stderr);
     return 2;
   }
   std::string cmd = argv[1];
   const char* path = argv[2];
   if (cmd == "create") {
+    if (IsFolder(path) || OsDbStorage().MainExists(path)) {
+      std::fprintf(stderr, "vxdb: %s: already exists; it was not overwritten\n", path);
+      return 1;
+    }
     DbFault fault;
     EngineDatabase* db = EngineDatabase::Create(OsDbStorage(), path, &fault);
-    if (!db) return Fail("the file cannot be created", nullptr);
-    if (!db->Close()) return Fail("writing the file", db);
+    if (!db) {
+      std::fprintf(stderr, "vxdb: %s: the file cannot be created\n", path);
+      return 1;
+    }
+    if (!db->Close()) return Fail(std::string(path) + ": writing the file", db);
     delete db;
+    return 0;
+  }
+  if (cmd == "vacuum") {
+    if (IsFolder(path)) {
+      std::fprintf(stderr, "vxdb: %s: is a folder, not a database file\n", path);
+      return 1;
+    }
+    std::string error;
+    if (!VacuumDatabase(OsDbStorage(), path, &error)) {
+      std::fprintf(stderr, "vxdb: %s: %s\n", path, error.c_str());
+      return 1;
+    }
     return 0;
   }
   EngineDatabase* db = OpenOrSay(path);
@@ -149,15 +233,10 @@ int main(int argc, char** argv) {
     delete db;
     return r.Sound() ? 0 : 1;
   }
-  if (argc < 4) {
-    delete db;
-    std::fprintf(stderr, "vxdb: %s needs a table name\n", cmd.c_str());
-    return 2;
-  }
   const char* table = argv[3];
   if (cmd == "schema") {
     const TableSchema* t = db->FindTable(table);
-    if (!t) return Fail("no such table", db);
+    if (!t) return Fail(NoTable(path, table), db);
     for (int id = 0; id < 256; ++id) {
       for (const ColumnSchema& c : t->columns) {
         if (c.id != id) continue;
@@ -170,15 +249,14 @@ int main(int argc, char** argv) {
     delete db;
     return 0;
   }
-  if (cmd == "dump") return Rows(db, table, stdout, false);
+  if (cmd == "dump") return Rows(db, path, table, stdout, false);
   if (cmd == "csv") {
     FILE* out = argc > 4 ? std::fopen(argv[4], "wb") : stdout;
-    if (!out) return Fail("the output file cannot be created", db);
-    int rc = Rows(db, table, out, true);
+    if (!out) return Fail(std::string(argv[4]) + ": the output file cannot be created", db);
+    int rc = Rows(db, path, table, out, true);
     if (out != stdout && std::fclose(out) != 0) rc = 1;
     return rc;
   }
   delete db;
-  std::fprintf(stderr, "vxdb: unknown command %s\n", cmd.c_str());
-  return 2;
+  return 2;  // not reached: the command was checked above
 }

@@ -2,6 +2,8 @@
 // releases the path.
 #include "files/folderitem/folder_item.h"
 
+#include <cstring>
+
 #include "files/folderitem/folder_os.h"
 
 #include "runtime/objects/class_records.h"
@@ -44,8 +46,8 @@ RuntimeObject* NewFolderItem(const std::string& path) {
   return o;
 }
 
-std::string FolderItemPath(RuntimeObject* item) {
-  if (!item) return std::string();
+RuntimeString* FolderItemPathString(RuntimeObject* item) {
+  if (!item) return nullptr;
   FolderItemObject* f = Fields(item);
   if (!f->pathKnown) {
     std::string folder = ApplicationFolderPath();
@@ -53,7 +55,28 @@ std::string FolderItemPath(RuntimeObject* item) {
     f->path = str::make(folder.data(), static_cast<int32_t>(folder.size()));
     f->pathKnown = 1;
   }
-  return std::string(str::text(f->path), static_cast<size_t>(str::length(f->path)));
+  return f->path;
+}
+
+std::string FolderItemPath(RuntimeObject* item) {
+  RuntimeString* p = FolderItemPathString(item);
+  return std::string(str::text(p), static_cast<size_t>(str::length(p)));
+}
+
+RuntimeObject* NewFolderItemJoined(const RuntimeString* a, const char* b, const std::string& c) {
+  RuntimeObject* o = NewApplicationFolderItem();
+  if (!o) return nullptr;
+  int32_t na = str::length(a), nb = static_cast<int32_t>(std::strlen(b)), nc = static_cast<int32_t>(c.size());
+  FolderItemObject* f = Fields(o);
+  f->path = str::make(nullptr, na + nb + nc);
+  if (f->path) {
+    unsigned char* to = str::writableByte(&f->path, 0);
+    std::memcpy(to, str::text(a), static_cast<size_t>(na));
+    std::memcpy(to + na, b, static_cast<size_t>(nb));
+    std::memcpy(to + na + nb, c.data(), static_cast<size_t>(nc));
+  }
+  f->pathKnown = 1;
+  return o;
 }
 
 void InstallFolderItemClass() {

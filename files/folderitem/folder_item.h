@@ -27,6 +27,10 @@ RuntimeObject* NewApplicationFolderItem();
 // The item's path, computing the application folder once for an item that
 // has none yet. "" for nil.
 std::string FolderItemPath(RuntimeObject* item);
+// The same as the item's own string (borrowed; nil for an empty path or item).
+RuntimeString* FolderItemPathString(RuntimeObject* item);
+// A new FolderItem whose path is a, b and c joined; nil as NewFolderItem.
+RuntimeObject* NewFolderItemJoined(const RuntimeString* a, const char* b, const std::string& c);
 
 // Attaches the FolderItem behaviour (its destructor) to the built-in class.
 void InstallFolderItemClass();

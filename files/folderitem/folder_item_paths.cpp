@@ -3,11 +3,11 @@
 // members that stand for Macintosh-only features, and the plug-in helpers.
 #include <cstring>
 
-#include "files/folderitem/file_types.h"
+#include "files/paths/file_types.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "files/folderitem/listing_cache.h"
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 #include "values/strings/string.h"
 
 using vx::FolderItemPath;
@@ -62,12 +62,12 @@ int32_t fileCountGetter(RuntimeObject* self, int32_t) {
 
 RuntimeObject* FolderItemItem(RuntimeObject* self, int32_t index) {
   if (!self) return nullptr;
-  std::string path = FolderItemPath(self);
-  std::string name;
-  if (!vx::ListingItem(path, index, &name)) return nullptr;
+  RuntimeString* path = vx::FolderItemPathString(self);
+  const std::string* name = vx::ListingItem(vx::str::text(path), vx::str::length(path), index);
+  if (!name) return nullptr;
   // Always a backslash, even after one already there: the file system takes
   // the doubled separator.
-  return NewFolderItem(path + "\\" + name);
+  return vx::NewFolderItemJoined(path, "\\", *name);
 }
 
 RuntimeObject* FolderItemTrueItem(RuntimeObject* self, int32_t index) { return FolderItemItem(self, index); }

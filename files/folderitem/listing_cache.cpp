@@ -2,6 +2,8 @@
 // are compared without regard to case, as the file system does.
 #include "files/folderitem/listing_cache.h"
 
+#include <cstring>
+
 #include "values/strings/string.h"
 
 namespace vx {
@@ -27,9 +29,10 @@ Cache& TheCache() {
   return cache;
 }
 
-bool SameFolder(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         str::compareFolded(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size())) == 0;
+bool SameFolder(const std::string& a, const char* b, int32_t length) {
+  if (a.size() != static_cast<size_t>(length)) return false;
+  if (std::memcmp(a.data(), b, a.size()) == 0) return true;
+  return str::compareFolded(a.data(), length, b, length) == 0;
 }
 
 // Moves the listing at i to the front.
@@ -45,7 +48,10 @@ Listing& Promote(Cache& c, size_t i) {
 Listing& ListAgain(const std::string& folder) {
   Cache& c = TheCache();
   size_t i = 0;
-  while (i < c.listings.size() && !SameFolder(c.listings[i].folder, folder)) ++i;
+  while (i < c.listings.size() &&
+         !SameFolder(c.listings[i].folder, folder.data(), static_cast<int32_t>(folder.size()))) {
+    ++i;
+  }
   if (i == c.listings.size()) {
     if (c.listings.size() >= kCachedFolders) c.listings.pop_back();
     c.listings.insert(c.listings.begin(), Listing());
@@ -59,10 +65,10 @@ Listing& ListAgain(const std::string& folder) {
   return l;
 }
 
-Listing* Cached(const std::string& folder) {
+Listing* Cached(const char* folder, int32_t length) {
   Cache& c = TheCache();
   for (size_t i = 0; i < c.listings.size(); ++i) {
-    if (SameFolder(c.listings[i].folder, folder)) return &Promote(c, i);
+    if (SameFolder(c.listings[i].folder, folder, length)) return &Promote(c, i);
   }
   return nullptr;
 }
@@ -72,20 +78,19 @@ int32_t ListingCount(const std::string& folder) {
   return static_cast<int32_t>(ListAgain(folder).names.size());
 }
 
-bool ListingItem(const std::string& folder, int32_t index, std::string* name) {
-  Listing* l = Cached(folder);
-  if (!l || l->reread) l = &ListAgain(folder);
+const std::string* ListingItem(const char* folder, int32_t length, int32_t index) {
+  Listing* l = Cached(folder, length);
+  if (!l || l->reread) l = &ListAgain(std::string(folder, static_cast<size_t>(length)));
   if (index < 1 || static_cast<size_t>(index) > l->names.size()) {
     l->reread = true;
-    return false;
+    return nullptr;
   }
   l->reread = false;
-  *name = l->names[static_cast<size_t>(index) - 1];
-  return true;
+  return &l->names[static_cast<size_t>(index) - 1];
 }
 
 bool ListingRereadFlag(const std::string& folder) {
-  Listing* l = Cached(folder);
+  Listing* l = Cached(folder.data(), static_cast<int32_t>(folder.size()));
   return l && l->reread;
 }
 

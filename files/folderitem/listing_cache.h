@@ -22,7 +22,8 @@ int32_t ListingCount(const std::string& folder);
 // The index-th name (from 1) of the folder. Lists the folder first when its
 // re-read flag is set or it is not cached. Out of range: sets the folder's
 // re-read flag and returns false; otherwise clears it.
-bool ListingItem(const std::string& folder, int32_t index, std::string* name);
+// The name is nil when out of range, else valid until the next listing call.
+const std::string* ListingItem(const char* folder, int32_t length, int32_t index);
 
 bool ListingRereadFlag(const std::string& folder);
 

@@ -13,7 +13,7 @@ using vx::BinaryStreamObject;
 
 namespace {
 BinaryStreamObject* Fields(RuntimeObject* o) { return reinterpret_cast<BinaryStreamObject*>(o); }
-vx::FileStream* FileOf(RuntimeObject* o) { return o ? Fields(o)->file : nullptr; }
+vx::Stream* FileOf(RuntimeObject* o) { return o ? Fields(o)->file : nullptr; }
 
 // The value's bytes in memory order (this machine's, least significant first)
 // turned into the stream's order, or back.
@@ -29,7 +29,7 @@ void ToStreamOrder(RuntimeObject* self, unsigned char* bytes, int n) {
 // Reads exactly n bytes of a value into out (in memory order); false when
 // fewer were there (those are consumed all the same).
 bool ReadValue(RuntimeObject* self, void* out, int n) {
-  vx::FileStream* f = FileOf(self);
+  vx::Stream* f = FileOf(self);
   if (!f) return false;
   int32_t got = 0;
   if (!f->Read(out, n, &got) || got != n) return false;
@@ -38,7 +38,7 @@ bool ReadValue(RuntimeObject* self, void* out, int n) {
 }
 
 bool Put(RuntimeObject* self, const void* bytes, int32_t n) {
-  vx::FileStream* f = FileOf(self);
+  vx::Stream* f = FileOf(self);
   if (!f) return false;
   if (n <= 0 || f->Write(bytes, n)) return true;
   vx::ReportFailedWrite(self);
@@ -93,7 +93,7 @@ RuntimeString* BinaryStreamReadPString(RuntimeObject* self) {
 // Up to count bytes; the count is capped at the bytes left, so a count taken
 // from a damaged file cannot ask for more memory than the file holds.
 RuntimeString* BinaryStreamRead(RuntimeObject* self, int32_t count) {
-  vx::FileStream* f = FileOf(self);
+  vx::Stream* f = FileOf(self);
   if (!f || count < 1) return nullptr;
   int32_t left = f->Remaining();
   if (count > left) count = left;
@@ -142,26 +142,26 @@ void BinaryStreamClose(RuntimeObject* self) {
 }
 
 bool BinaryStreamEOF(RuntimeObject* self, int32_t) {
-  vx::FileStream* f = FileOf(self);
+  vx::Stream* f = FileOf(self);
   return !f || f->AtEnd();
 }
 
 int32_t BinaryStreamGetLength(RuntimeObject* self, int32_t) {
-  vx::FileStream* f = FileOf(self);
+  vx::Stream* f = FileOf(self);
   return f ? f->GetLength() : 0;
 }
 
 void BinaryStreamSetLength(RuntimeObject* self, int32_t, int32_t length) {
-  if (vx::FileStream* f = FileOf(self)) f->SetLength(length);
+  if (vx::Stream* f = FileOf(self)) f->SetLength(length);
 }
 
 int32_t BinaryStreamGetPosition(RuntimeObject* self, int32_t) {
-  vx::FileStream* f = FileOf(self);
+  vx::Stream* f = FileOf(self);
   return f ? f->GetPosition() : 0;
 }
 
 void BinaryStreamSetPosition(RuntimeObject* self, int32_t, int32_t position) {
-  if (vx::FileStream* f = FileOf(self)) f->SetPosition(position);
+  if (vx::Stream* f = FileOf(self)) f->SetPosition(position);
 }
 
 }  // extern "C"

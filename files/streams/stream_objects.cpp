@@ -2,6 +2,8 @@
 // failed write.
 #include "files/streams/stream_objects.h"
 
+#include "files/streams/read_ahead_file.h"
+
 #include "runtime/memory/assertion.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -20,7 +22,8 @@ ClassRecord* Class(const char* name) {
   return FindClassC(name);
 }
 
-RuntimeObject* NewOwning(const char* className, FileStream* file) {
+RuntimeObject* NewOwning(const char* className, FileStream* opened) {
+  Stream* file = ReadAheadFile::Over(opened);
   if (!file) return nullptr;
   ClassRecord* cls = Class(className);
   RuntimeObject* o = cls ? CreateInstance(cls) : nullptr;
@@ -29,7 +32,7 @@ RuntimeObject* NewOwning(const char* className, FileStream* file) {
     return nullptr;
   }
   // Every stream layout keeps its file right after the header.
-  *reinterpret_cast<FileStream**>(reinterpret_cast<char*>(o) + sizeof(RuntimeObject)) = file;
+  *reinterpret_cast<Stream**>(reinterpret_cast<char*>(o) + sizeof(RuntimeObject)) = file;
   return o;
 }
 
@@ -60,7 +63,7 @@ RuntimeObject* NewTextInputStream(FileStream* file) { return NewOwning("TextInpu
 RuntimeObject* NewTextOutputStream(FileStream* file) { return NewOwning("TextOutputStream", file); }
 RuntimeObject* NewBinaryStream(FileStream* file) { return NewOwning("BinaryStream", file); }
 
-void CloseOwnedFile(FileStream** file) {
+void CloseOwnedFile(Stream** file) {
   if (!*file) return;
   (*file)->Close();
   delete *file;

@@ -1,6 +1,7 @@
 // TextInputStream: lines and the rest of a file, read through a 1,024-byte
 // buffer. A line ends at CR, LF or CR LF (also when the pair straddles two
 // buffer fills); a long line is gathered in one growing buffer.
+#include <cstring>
 #include <string>
 
 #include "files/streams/stream_objects.h"
@@ -22,6 +23,16 @@ bool Refill(TextInputStreamObject* s) {
   return got > 0;
 }
 
+// The first CR or LF in [start, end), or end.
+const unsigned char* LineEnd(const unsigned char* start, const unsigned char* end) {
+  size_t n = static_cast<size_t>(end - start);
+  const void* lf = std::memchr(start, 10, n);
+  if (lf) n = static_cast<size_t>(static_cast<const unsigned char*>(lf) - start);
+  const void* cr = std::memchr(start, 13, n);
+  if (cr) return static_cast<const unsigned char*>(cr);
+  return lf ? static_cast<const unsigned char*>(lf) : end;
+}
+
 RuntimeString* MakeString(const std::string& s) {
   return vx::str::make(s.data(), static_cast<int32_t>(s.size()));
 }
@@ -36,8 +47,7 @@ RuntimeString* TextInputStreamReadLine(RuntimeObject* self) {
   for (;;) {
     const unsigned char* start = s->buffer + s->bufferPosition;
     const unsigned char* end = s->buffer + s->bufferCount;
-    const unsigned char* p = start;
-    while (p < end && *p != 13 && *p != 10) ++p;
+    const unsigned char* p = LineEnd(start, end);
     s->bufferPosition = static_cast<int32_t>(p - s->buffer);
     if (p == end) {
       line.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));

@@ -59,9 +59,17 @@ struct NameText {
   }
 };
 
+uint32_t FoldedHash(const char* name, uint32_t length) {
+  uint32_t h = 2166136261u;
+  for (uint32_t i = 0; i < length; ++i) h = (h ^ str::kFoldTable[static_cast<unsigned char>(name[i])]) * 16777619u;
+  return h;
+}
+
 void* OpenLibrary(ImageLink& link, const char* name, uint32_t length, const LibrarySeam& os) {
+  uint32_t hash = FoldedHash(name, length);
   for (LoadedLibrary* l = link.libraries; l != nullptr; l = l->next) {
-    if (str::compareFolded(str::text(l->name), str::length(l->name), name, int32_t(length)) == 0) {
+    if (l->foldedHash == hash &&
+        str::compareFolded(str::text(l->name), str::length(l->name), name, int32_t(length)) == 0) {
       return l->module;
     }
   }
@@ -71,6 +79,7 @@ void* OpenLibrary(ImageLink& link, const char* name, uint32_t length, const Libr
   LoadedLibrary* node = static_cast<LoadedLibrary*>(NewRecord(sizeof(LoadedLibrary)));
   node->name = str::make(name, int32_t(length));
   node->module = module;
+  node->foldedHash = hash;
   node->next = link.libraries;
   link.libraries = node;
   return module;

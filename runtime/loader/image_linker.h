@@ -23,6 +23,7 @@ struct LoadedLibrary {
   LoadedLibrary* next;
   RuntimeString* name;  // as the import spells it
   void* module;
+  uint32_t foldedHash;  // of the name, letters folded: most lookups end here
 };
 
 // An import bound only once plug-ins have registered; newest first.

@@ -60,7 +60,7 @@ void MemFree(void* p) {
 
 namespace {
 // A small block of words (1..63) under the held lock; nil when no chunk can be had.
-void* SmallTakeLocked(int32_t words, int32_t size) {
+__attribute__((always_inline)) inline void* SmallTakeLocked(int32_t words, int32_t size) {
   void* block = nullptr;
   if (void* head = gSmall.freeLists[words]) {
     gSmall.freeLists[words] = *static_cast<void**>(head);
@@ -84,7 +84,7 @@ void* SmallTakeLocked(int32_t words, int32_t size) {
   return block;
 }
 
-void SmallPutLocked(void* p, int32_t words, int32_t size) {
+__attribute__((always_inline)) inline void SmallPutLocked(void* p, int32_t words, int32_t size) {
   gSmall.used -= size;
   *static_cast<void**>(p) = gSmall.freeLists[words];
   gSmall.freeLists[words] = p;
@@ -114,6 +114,18 @@ void SmallFree(void* p, int32_t size) {
   }
   GlobalLockHolder lock;
   SmallPutLocked(p, Words(size), size);
+}
+
+void* SmallAllocateLocked(int32_t size) {
+  if (size < 1) return nullptr;
+  if (!IsSmall(size)) return HeapAllocateLocked(static_cast<size_t>(size));
+  return SmallTakeLocked(Words(size), size);
+}
+
+void SmallFreeLocked(void* p, int32_t size) {
+  if (!p) return;
+  if (!IsSmall(size)) std::free(p);
+  else SmallPutLocked(p, Words(size), size);
 }
 
 bool SmallAllocatePair(int32_t size1, void** p1, int32_t size2, void** p2) {

@@ -18,6 +18,12 @@ void MemFree(void* p);
 void* SmallAllocate(int32_t size, bool mayFail);
 void SmallFree(void* p, int32_t size);
 
+// The same for a caller that holds the global lock already (so that one
+// operation takes it once). SmallAllocateLocked returns nil when the memory
+// cannot be had; the caller decides whether that ends the process.
+void* SmallAllocateLocked(int32_t size);
+void SmallFreeLocked(void* p, int32_t size);
+
 // Two blocks for one taking of the lock (a string's record and its buffer).
 // Both or neither: false, with both nil, when either cannot be had.
 bool SmallAllocatePair(int32_t size1, void** p1, int32_t size2, void** p2);

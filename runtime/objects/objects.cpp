@@ -39,7 +39,7 @@ void Destroy(RuntimeObject* object) {
   if (object->previous) object->previous->next = object->next;
   else gLiveHead = object->next;
   if (object->next) object->next->previous = object->previous;
-  SmallFree(object, size);
+  SmallFreeLocked(object, size);
 }
 
 bool HasConstructors(const ClassRecord* cls) {
@@ -79,12 +79,15 @@ RuntimeObject* CreateInstance(ClassRecord* cls) {
     // Without constructors nothing can tell the insertion from the allocation,
     // so one hold of the lock does both.
     GlobalLockHolder lock;
-    object = static_cast<RuntimeObject*>(SmallAllocate(size, false));
-    std::memset(object, 0, static_cast<size_t>(size));
-    object->refCount = 1;
-    object->cls = cls;
-    if (!constructed) InsertLiveLocked(object);
+    object = static_cast<RuntimeObject*>(SmallAllocateLocked(size));
+    if (object) {
+      std::memset(object, 0, static_cast<size_t>(size));
+      object->refCount = 1;
+      object->cls = cls;
+      if (!constructed) InsertLiveLocked(object);
+    }
   }
+  if (!object) OutOfMemory();  // outside the lock: it releases the drawing state
   if (constructed) {
     RunConstructors(object, cls);  // application code: never under the lock
     GlobalLockHolder lock;

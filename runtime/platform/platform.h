@@ -5,12 +5,53 @@
 #pragma once
 #include <cstdint>
 
+#if !VX_WIN32
+#include <sys/single_threaded.h>
+#endif
+
 namespace vx {
 
-// The one lock the runtime takes (a critical section on Windows). Recursive, as
-// a critical section is.
+// The one lock the runtime takes: a critical section on Windows; in the host
+// build an inline lock, so that the allocator's fast paths do not pay for a
+// call into the thread library. Recursive, as a critical section is.
+#if VX_WIN32
 void GlobalLockEnter();
 void GlobalLockLeave();
+#else
+struct HostGlobalLock {
+  int locked;       // taken with an atomic exchange
+  uintptr_t owner;  // the holding thread's tag while locked, else 0
+  int depth;        // holds by the owner
+};
+extern HostGlobalLock gHostGlobalLock;
+void HostGlobalLockWait();  // the contended path: spins, then yields
+
+// The address of a thread-local byte tells threads apart.
+inline uintptr_t HostThreadTag() {
+  static thread_local char tag;
+  return reinterpret_cast<uintptr_t>(&tag);
+}
+inline void GlobalLockEnter() {
+  uintptr_t self = HostThreadTag();
+  // Only this thread ever stores its own tag, so a stale read cannot match.
+  if (__atomic_load_n(&gHostGlobalLock.owner, __ATOMIC_RELAXED) == self) {
+    ++gHostGlobalLock.depth;
+    return;
+  }
+  // While the process has one thread nothing can contend, and the C library
+  // says so until a second thread is created (pthread_create is a barrier, so
+  // that thread sees this store); then the exchange does the locking.
+  if (__libc_single_threaded) gHostGlobalLock.locked = 1;
+  else if (__atomic_exchange_n(&gHostGlobalLock.locked, 1, __ATOMIC_ACQUIRE)) HostGlobalLockWait();
+  __atomic_store_n(&gHostGlobalLock.owner, self, __ATOMIC_RELAXED);
+  gHostGlobalLock.depth = 1;
+}
+inline void GlobalLockLeave() {
+  if (--gHostGlobalLock.depth > 0) return;
+  __atomic_store_n(&gHostGlobalLock.owner, uintptr_t{0}, __ATOMIC_RELAXED);
+  __atomic_store_n(&gHostGlobalLock.locked, 0, __ATOMIC_RELEASE);
+}
+#endif
 
 struct GlobalLockHolder {
   GlobalLockHolder() { GlobalLockEnter(); }

@@ -1,4 +1,4 @@
-#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,14 +10,24 @@
 
 namespace vx {
 
+HostGlobalLock gHostGlobalLock = {0, 0, 0};
+
+void HostGlobalLockWait() {
+  for (int spins = 0;; ++spins) {
+    if (!__atomic_load_n(&gHostGlobalLock.locked, __ATOMIC_RELAXED) &&
+        !__atomic_exchange_n(&gHostGlobalLock.locked, 1, __ATOMIC_ACQUIRE)) {
+      return;
+    }
+    if (spins < 100) __builtin_ia32_pause();
+    else sched_yield();
+  }
+}
+
 namespace {
-pthread_mutex_t gGlobalLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 }  // namespace
 
-void GlobalLockEnter() { pthread_mutex_lock(&gGlobalLock); }
-void GlobalLockLeave() { pthread_mutex_unlock(&gGlobalLock); }
 
 int PlatformMessageBox(void*, const char* text, const char* caption, unsigned style) {
   // The host build has no boxes: the script always answers (Continue by default).

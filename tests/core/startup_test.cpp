@@ -196,6 +196,25 @@ TEST_F(StartupTest, MdiModeSendsActivateBetweenOpenAndNewDocument) {
   EXPECT_EQ(gTrace, "ctor Open Activate NewDocument ");
 }
 
+TEST(BuiltInClasses, InstanceSizesAreTheToolchains) {
+  // vxlink and vx_classes.h take the sizes from this table; the runtime must
+  // register the same.
+  RegisterBuiltInClasses();
+  struct Entry {
+    const char* name;
+    uint32_t size;
+  } table[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size) {name, size},
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+  };
+  for (const Entry& e : table) {
+    ClassRecord* cls = FindClassC(e.name);
+    ASSERT_NE(cls, nullptr) << e.name;
+    EXPECT_EQ(cls->instanceSize, e.size) << e.name;
+  }
+}
+
 TEST_F(StartupTest, MessagesAreCaptionedWithTheTitleInMdiModeOnly) {
   for (bool mdi : {true, false}) {
     SettingsFixture fixture;

@@ -187,6 +187,24 @@ TEST(DbWriteFailure, AReadOnlyFileReadsButRefusesChanges) {
   delete db;
 }
 
+TEST(DbPowerLoss, TheJournalsFolderEntryIsFlushedBeforeTheFileIsWritten) {
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Change(db);
+  fs.folderFlushes.clear();
+  int seen = 0;
+  fs.onFolderFlush = [&](const char* path) {
+    ++seen;
+    EXPECT_STREQ(path, "c.db-journal");
+    EXPECT_EQ(fs.files.count("c.db-journal"), 1u);
+    EXPECT_EQ(fs.files["c.db"][15], 0) << "the file was written in place before its journal was safe";
+  };
+  ASSERT_TRUE(db->Commit());
+  EXPECT_EQ(seen, 1);
+  fs.onFolderFlush = nullptr;
+  delete db;
+}
+
 TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {
   MemoryFiles fs;
   EngineDatabase* db = Prepared(fs);

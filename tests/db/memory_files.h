@@ -7,6 +7,7 @@
 // those only the latest reached the file.
 #pragma once
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,15 +139,40 @@ class MemoryFiles : public DbStorage {
     if (!files.count(path)) return nullptr;
     return new File(this, path, !readOnly);
   }
+  Stream* OpenMainForReading(const char* path) override {
+    if (!files.count(path)) return nullptr;
+    return new File(this, path, false);
+  }
+  bool MainExists(const char* path) override { return files.count(path) != 0; }
   Stream* CreateMain(const char* path) override {
     if (readOnly || !Spend()) return nullptr;
     files[path].clear();
     return new File(this, path, true);
   }
+  bool ReplaceMain(const char* from, const char* to) override {
+    if (!files.count(from) || !Spend()) return false;
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+  bool DeleteMain(const char* path) override {
+    if (!Spend()) return false;
+    files.erase(path);
+    return true;
+  }
   Stream* CreateJournal(const char* path) override {
     if (readOnly || !Spend()) return nullptr;
     files[path].clear();
     return new File(this, path, true);
+  }
+  // Folder flushes, in order, by file name (a test reads them to see the order).
+  std::vector<std::string> folderFlushes;
+  std::function<void(const char*)> onFolderFlush;
+  bool FlushFolderOf(const char* path) override {
+    if (!Spend()) return false;
+    folderFlushes.push_back(path);
+    if (onFolderFlush) onFolderFlush(path);
+    return true;
   }
   Stream* OpenJournal(const char* path) override {
     if (journalLocked || !files.count(path)) return nullptr;

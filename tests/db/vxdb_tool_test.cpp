@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,97 @@ TEST(VxdbTool, ExportsChecksAndFindsDamage) {
   EXPECT_EQ(RunTool(std::string("check ") + path), 1);
   EXPECT_NE(Slurp("vxdb_test.out").find("items out of key order"), std::string::npos) << Slurp("vxdb_test.out");
   EXPECT_EQ(RunTool("dump no_such_file.vxdb t"), 1);
+  std::remove(path);
+}
+
+std::string Output() { return Slurp("vxdb_test.out"); }
+
+// A small committed database at path.
+void MakeDatabase(const char* path) {
+  std::remove(path);
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(OsDbStorage(), path, &fault);
+  ASSERT_NE(db, nullptr);
+  uint8_t pk[] = {0};
+  ASSERT_TRUE(db->CreateTable("people", {{"id", kTypeInteger, false}}, pk, 1));
+  ASSERT_TRUE(db->InsertRecord("people", {{"id", "1"}}));
+  ASSERT_TRUE(db->Close());
+  delete db;
+}
+
+TEST(VxdbTool, ReadingCommandsNeverWriteTheFile) {
+  const char* path = "vxdb_read_only.vxdb";
+  MakeDatabase(path);
+  // A file left with its transaction flag set needs recovery: reading commands
+  // say so and leave it as it is; an unknown command touches nothing.
+  std::string bytes = Slurp(path);
+  bytes[15] = 1;
+  std::ofstream(path, std::ios::binary) << bytes;
+  for (const char* cmd : {"check", "tables", "dump", "schema", "csv"}) {
+    std::string args = std::string(cmd) + " " + path;
+    if (std::strcmp(cmd, "check") != 0 && std::strcmp(cmd, "tables") != 0) args += " people";
+    EXPECT_EQ(RunTool(args), 1) << cmd;
+    EXPECT_NE(Output().find("needs recovery"), std::string::npos) << cmd << ": " << Output();
+    EXPECT_EQ(Slurp(path), bytes) << cmd;
+  }
+  EXPECT_EQ(RunTool(std::string("frobnicate ") + path), 2);
+  EXPECT_NE(Output().find("unknown command frobnicate"), std::string::npos) << Output();
+  EXPECT_EQ(RunTool(std::string("check ") + path + " extra"), 2);
+  EXPECT_EQ(Slurp(path), bytes);
+  std::remove(path);
+}
+
+TEST(VxdbTool, VacuumRewritesTheFileInPlace) {
+  const char* path = "vxdb_vacuum.vxdb";
+  MakeDatabase(path);
+  EXPECT_EQ(RunTool(std::string("vacuum ") + path), 0) << Output();
+  EXPECT_EQ(RunTool(std::string("dump ") + path + " people"), 0);
+  EXPECT_EQ(Output(), "id\n1\n");
+  EXPECT_EQ(RunTool(std::string("check ") + path), 0) << Output();
+  EXPECT_EQ(RunTool("vacuum no_such_file.vxdb"), 1);
+  EXPECT_NE(Output().find("no_such_file.vxdb: no such file"), std::string::npos) << Output();
+  std::remove(path);
+}
+
+TEST(VxdbTool, CreateNeverOverwrites) {
+  const char* path = "vxdb_existing.txt";
+  std::ofstream(path, std::ios::binary) << "some text\n";
+  EXPECT_EQ(RunTool(std::string("create ") + path), 1);
+  EXPECT_NE(Output().find("already exists"), std::string::npos) << Output();
+  EXPECT_EQ(Slurp(path), "some text\n");
+  std::remove(path);
+}
+
+TEST(VxdbTool, HelpVersionAndErrorsThatNameTheirCase) {
+  EXPECT_EQ(RunTool("--help"), 0);
+  EXPECT_NE(Output().find("vxdb check FILE"), std::string::npos);
+  EXPECT_EQ(RunTool("-h"), 0);
+  EXPECT_NE(Output().find("usage"), std::string::npos);
+  EXPECT_EQ(RunTool("--version"), 0);
+  EXPECT_NE(Output().find("vxdb"), std::string::npos);
+  EXPECT_EQ(RunTool(""), 2);
+
+  EXPECT_EQ(RunTool("tables no_such_file.vxdb"), 1);
+  EXPECT_NE(Output().find("no_such_file.vxdb: no such file"), std::string::npos) << Output();
+  EXPECT_EQ(RunTool("tables ."), 1);
+  EXPECT_NE(Output().find(".: is a folder"), std::string::npos) << Output();
+  const char* text = "vxdb_not_a_database.txt";
+  std::ofstream(text, std::ios::binary) << std::string(9000, 'x');
+  EXPECT_EQ(RunTool(std::string("check ") + text), 1);
+  EXPECT_NE(Output().find("vxdb_not_a_database.txt: not a database file, or damaged"), std::string::npos) << Output();
+  std::remove(text);
+
+  const char* path = "vxdb_errors.vxdb";
+  MakeDatabase(path);
+  EXPECT_EQ(RunTool(std::string("dump ") + path + " nobody"), 1);
+  EXPECT_NE(Output().find("vxdb_errors.vxdb: no such table nobody"), std::string::npos) << Output();
+  // Another process has the file open for writing: readers are admitted.
+  DbFault fault;
+  EngineDatabase* writer = EngineDatabase::Open(OsDbStorage(), path, &fault);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(RunTool(std::string("tables ") + path), 0);
+  EXPECT_EQ(Output(), "people\n");
+  delete writer;
   std::remove(path);
 }
 

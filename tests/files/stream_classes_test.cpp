@@ -305,3 +305,63 @@ TEST_F(StreamClassesTest, ReleasingAStreamClosesItsFile) {
   RuntimeObject* again = Track(FolderItemCreateBinaryFile(Item("released"), nullptr));
   EXPECT_NE(again, nullptr);
 }
+
+TEST_F(StreamClassesTest, ReadsAcrossTheReadAheadBuffer) {
+  std::string bytes;
+  for (int i = 0; i < 30000; ++i) {
+    int32_t v = i * 7919;
+    bytes.append(reinterpret_cast<const char*>(&v), 4);  // little-endian on this machine
+  }
+  RuntimeObject* b = Binary("big", bytes, false);
+  reinterpret_cast<uint8_t*>(b)[28] = 1;
+  bool allRight = true;
+  for (int i = 0; i < 20000; ++i) allRight = allRight && BinaryStreamReadLong(b) == i * 7919;
+  EXPECT_TRUE(allRight);
+  EXPECT_EQ(BinaryStreamGetPosition(b, 0), 80000);
+  // A read larger than the buffer, starting inside it.
+  EXPECT_EQ(Take(BinaryStreamRead(b, 50000)), bytes.substr(80000, 40000));
+  EXPECT_TRUE(BinaryStreamEOF(b, 0));
+  BinaryStreamSetPosition(b, 0, 3);
+  EXPECT_EQ(Take(BinaryStreamRead(b, 70000)), bytes.substr(3, 70000));
+  BinaryStreamSetPosition(b, 0, 119998);
+  EXPECT_EQ(BinaryStreamReadLong(b), 0) << "two bytes short";
+  EXPECT_EQ(BinaryStreamGetPosition(b, 0), 120000);
+}
+
+TEST_F(StreamClassesTest, WritesAreSeenByEveryReader) {
+  RuntimeObject* reader = Binary("shared", std::string(5000, 'a'), false);
+  EXPECT_EQ(BinaryStreamReadByte(reader), 'a');  // the rest is read ahead
+  RuntimeObject* writer = Track(FolderItemOpenBinaryFile(Item("shared"), 1));
+  BinaryStreamSetPosition(writer, 0, 1);
+  EXPECT_TRUE(BinaryStreamWrite(writer, Arg("XY")));
+  EXPECT_EQ(Take(BinaryStreamRead(reader, 3)), "XYa") << "the other stream's write is read, not the old bytes";
+  EXPECT_TRUE(BinaryStreamWrite(writer, Arg(std::string(10, 'z'))));
+  BinaryStreamSetLength(writer, 0, 6);
+  EXPECT_EQ(Take(BinaryStreamRead(reader, 10)), "zz");
+  EXPECT_TRUE(BinaryStreamEOF(reader, 0));
+  EXPECT_EQ(ReadFile(folder_ / "shared"), "aXYzzz") << "every write reached the file at once";
+}
+
+TEST_F(StreamClassesTest, ReadingAndWritingOneStream) {
+  RuntimeObject* b = Binary("rw", "0123456789");
+  EXPECT_EQ(BinaryStreamReadByte(b), '0');
+  EXPECT_TRUE(BinaryStreamWriteByte(b, 'A'));
+  EXPECT_EQ(BinaryStreamGetPosition(b, 0), 2);
+  EXPECT_EQ(BinaryStreamReadByte(b), '2');
+  BinaryStreamSetPosition(b, 0, 12);
+  EXPECT_TRUE(BinaryStreamWriteByte(b, 'E'));
+  EXPECT_EQ(BinaryStreamGetLength(b, 0), 13);
+  BinaryStreamSetPosition(b, 0, 0);
+  EXPECT_EQ(Take(BinaryStreamRead(b, 20)), std::string("0A23456789\0\0E", 13));
+}
+
+TEST_F(StreamClassesTest, TextAppendedWhileReading) {
+  RuntimeObject* in = OpenText("growing", "first\r\n");
+  EXPECT_EQ(Take(TextInputStreamReadLine(in)), "first");
+  EXPECT_TRUE(TextInputStreamEOF(in, 0));
+  RuntimeObject* out = Track(FolderItemAppendTextFile(Item("growing")));
+  TextOutputStreamWriteLine(out, Arg("second"));
+  EXPECT_FALSE(TextInputStreamEOF(in, 0));
+  EXPECT_EQ(Take(TextInputStreamReadLine(in)), "second");
+  EXPECT_TRUE(TextInputStreamEOF(in, 0));
+}

@@ -103,6 +103,20 @@ TEST(PackedApplications, BasicImageRunsItsCodeInOrder) {
   }
 }
 
+TEST(PackedApplications, TheGreetExampleBuiltOutsideTheTreeRuns) {
+  // Made by `./vx app` (the vx_app_builds_outside_the_tree test): C handlers,
+  // a string joined by the runtime, 64-bit arithmetic from libgcc, and an
+  // exception raised and caught.
+  Outcome r = RunApp(kDir + "/greet.exe", kDir);
+  EXPECT_EQ(r.exitCode, 0u);
+  EXPECT_EQ(r.out,
+            "Hello, world, from C.\r\n"
+            "2^40 + 7 is 1099511627783\r\n"
+            "caught a NilObjectException\r\n"
+            "done\r\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(PackedApplications, FailuresAreReportedAndEndWithStatusZero) {
   struct Case {
     const char* app;

@@ -2,6 +2,7 @@
 // the list operations per kind, Redim, disposal, the sort and Boolean arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "values/arrays/arrays.h"
 #include "values/arrays/vector.h"
 #include "values/strings/string.h"
+#include "values/text/string_functions.h"
 
 using namespace vx;
 using namespace valstest;
@@ -124,6 +126,15 @@ TEST_F(ArrayTest, MoreThanTwentyDimensionsAndOverflowingBoundsAreRefused) {
   EXPECT_TRUE(Call(RuntimeArrayCreateAddIndex, b, -1, INT32_MAX).Raised(kOOB));
   EXPECT_EQ(b->dimensionCount, 0);
   RuntimeDisposeIntArray(b);
+
+  vxtest::BoxCapture boxes;
+  ArrayDescriptor* used = Make({3});
+  RuntimeDirectWriteIntArray(used, 0, 12345);
+  RuntimeArrayCreateAddIndex(used, 0, 3);  // too late: refused and reported
+  EXPECT_EQ(used->dimensionCount, 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("commonruntime : 190"), std::string::npos);
+  RuntimeDisposeIntArray(used);
 }
 
 TEST_F(ArrayTest, AWriteWhoseStorageCannotBeDescribedRaisesInsteadOfAShortBlock) {
@@ -386,30 +397,34 @@ TEST_F(ArrayTest, BooleanArrayBelowMinusOneIsEmptyAndHoldsItsCount) {
 
 // ---- sorting ----
 
-struct Recording {
+struct Record {
   std::vector<int> d;
   std::vector<std::pair<int, int>> swaps;
   long compares = 0;
-  bool less(int32_t i, int32_t j) {
-    ++compares;
-    return d[size_t(i)] < d[size_t(j)];
+};
+// The sort takes its operations by value: they lead to the record.
+struct Recording {
+  Record* r;
+  bool less(int32_t i, int32_t j) const {
+    ++r->compares;
+    return r->d[size_t(i)] < r->d[size_t(j)];
   }
-  void swap(int32_t i, int32_t j) {
-    swaps.emplace_back(i, j);
-    std::swap(d[size_t(i)], d[size_t(j)]);
+  void swap(int32_t i, int32_t j) const {
+    r->swaps.emplace_back(i, j);
+    std::swap(r->d[size_t(i)], r->d[size_t(j)]);
   }
 };
 
 TEST(ArraySort, FiveElementsUseOnlyTheSelectionSortSixPartitionFirst) {
-  Recording five{{3, 1, 4, 1, 5}, {}, 0};
-  SortRange(five, 0, 4);
+  Record five{{3, 1, 4, 1, 5}, {}, 0};
+  SortRange(Recording{&five}, 0, 4);
   EXPECT_EQ(five.d, (std::vector<int>{1, 1, 3, 4, 5}));
   ASSERT_EQ(five.swaps.size(), 4u);
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(five.swaps[k].second, int(4 - k));  // (maximum, end)
   EXPECT_EQ(five.compares, 4 + 3 + 2 + 1);
 
-  Recording six{{6, 5, 4, 3, 2, 1}, {}, 0};
-  SortRange(six, 0, 5);
+  Record six{{6, 5, 4, 3, 2, 1}, {}, 0};
+  SortRange(Recording{&six}, 0, 5);
   EXPECT_EQ(six.d, (std::vector<int>{1, 2, 3, 4, 5, 6}));
   ASSERT_FALSE(six.swaps.empty());
   bool middleFirst = six.swaps[0].first == 2 || six.swaps[0].second == 2;
@@ -419,10 +434,10 @@ TEST(ArraySort, FiveElementsUseOnlyTheSelectionSortSixPartitionFirst) {
 TEST(ArraySort, EqualHeavyInputStaysNLogN) {
   // The partition that let "<=" decide stripped one element per pass: n^2/2.
   for (int distinct : {1, 2, 3}) {
-    Recording r;
+    Record r;
     const int n = 20000;
     for (int k = 0; k < n; ++k) r.d.push_back(k % distinct);
-    SortRange(r, 0, n - 1);
+    SortRange(Recording{&r}, 0, n - 1);
     EXPECT_TRUE(std::is_sorted(r.d.begin(), r.d.end()));
     EXPECT_LT(r.compares, 4L * n * 15) << distinct << " distinct values";
   }
@@ -438,8 +453,8 @@ TEST(ArraySort, SortedReversedAndOrganPipeInputs) {
     inputs[3].push_back(int((k * 7919L) % 101));
   }
   for (auto& in : inputs) {
-    Recording r{in, {}, 0};
-    SortRange(r, 0, n - 1);
+    Record r{in, {}, 0};
+    SortRange(Recording{&r}, 0, n - 1);
     std::sort(in.begin(), in.end());
     EXPECT_EQ(r.d, in);
     EXPECT_LT(r.compares, 4L * n * 13);
@@ -496,6 +511,66 @@ TEST_F(ArrayTest, StringSortUsesTheOrderItIsGiven) {
     EXPECT_EQ(Text(s), want[i]);
     str::release(s);
   }
+  RuntimeDisposeStringArray(a);
+}
+
+// The numeric sorts partition with their own pointer loops: check them on
+// random, few-valued and ordered inputs against std::sort.
+TEST_F(ArrayTest, NumericSortsAgreeWithStdSort) {
+  uint32_t x = 99;
+  auto next = [&] { return x = x * 1103515245u + 12345u; };
+  for (int shape = 0; shape < 4; ++shape) {
+    std::vector<int32_t> in;
+    for (int k = 0; k < 5000; ++k) {
+      uint32_t r = next() >> 8;
+      in.push_back(shape == 0 ? int32_t(r) : shape == 1 ? int32_t(r % 3) : shape == 2 ? k : -k);
+    }
+    ArrayDescriptor* a = Make({-1});
+    ArrayDescriptor* d = Make({-1});
+    for (int32_t v : in) {
+      RuntimeIntArrayAppend(a, v);
+      RuntimeDoubleArrayAppend(d, v * 0.5);
+    }
+    RuntimeIntArraySort(a);
+    RuntimeDoubleArraySort(d);
+    std::sort(in.begin(), in.end());
+    for (size_t k = 0; k < in.size(); ++k) {
+      ASSERT_EQ(RuntimeDirectReadIntArray(a, int32_t(k)), in[k]) << shape;
+      ASSERT_EQ(RuntimeDirectReadDoubleArray(d, int32_t(k)), in[k] * 0.5) << shape;
+    }
+    RuntimeDisposeIntArray(a);
+    RuntimeDisposeIntArray(d);
+  }
+}
+
+// The language's own order is the locale comparison of StringStrCompare
+// (mode 1).
+TEST_F(ArrayTest, StringSortUsesTheLocaleComparison) {
+  ArrayDescriptor* a = Make({-1});
+  for (const char* t : {"b", "A", "c", "B", "a", "C"}) {
+    RuntimeString* s = str::makeC(t);
+    RuntimeStringArrayAppend(a, s);
+    str::release(s);
+  }
+  RuntimeStringArraySort(a);
+  std::string order;
+  for (int32_t i = 0; i < 6; ++i) {
+    RuntimeString* s = RuntimeDirectReadStringArray(a, i);
+    order += Text(s);
+    if (i > 0) {
+      RuntimeString* before = RuntimeDirectReadStringArray(a, i - 1);
+      EXPECT_LE(StringStrCompare(before, s, 1), 0) << order;
+      str::release(before);
+    }
+    str::release(s);
+  }
+#if VX_WIN32
+  // The Windows locale groups letters without regard to case.
+  EXPECT_EQ(str::compareFoldedC(order.substr(0, 2).c_str(), "aa"), 0) << order;
+  EXPECT_EQ(str::compareFoldedC(order.substr(2, 2).c_str(), "bb"), 0) << order;
+#else
+  EXPECT_EQ(order, "ABCabc");  // the host has no Windows locale: byte order
+#endif
   RuntimeDisposeStringArray(a);
 }
 

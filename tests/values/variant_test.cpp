@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "guarded_call.h"
-#include "runtime/entry/entry_table.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "values/strings/string.h"
@@ -25,11 +24,6 @@ constexpr const char* kNil = "NilObjectException";
 constexpr const char* kOOB = "OutOfBoundsException";
 
 std::string Text(RuntimeString* s) { return std::string(str::text(s), size_t(str::length(s))); }
-
-bool Built(const char* name) {
-  int32_t slot = FindEntrySlot(name, uint32_t(std::strlen(name)));
-  return slot >= 0 && EntryIsBuilt(slot);
-}
 
 class VariantTest : public ::testing::Test {
  protected:
@@ -141,8 +135,7 @@ TEST_F(VariantTest, StringConversions) {
   for (RuntimeObject* v : {t, f, i, s}) ReleaseObject(v);
 }
 
-TEST_F(VariantTest, NumberTextConversionsUseTheNumberRoutines) {
-  if (!Built("StringVal") || !Built("StringStr")) GTEST_SKIP() << "StringVal and StringStr are not in this build";
+TEST_F(VariantTest, NumberTextConversionsAreTheLanguagesOwn) {
   RuntimeObject* s = StringVariant("  12.75abc");
   EXPECT_EQ(variantToDouble(s), 12.75);
   EXPECT_EQ(variantToInt(s), 12);
@@ -284,6 +277,75 @@ TEST_F(VariantTest, CollectionKeepsNilValuesAndKeysWithTheirReferences) {
   EXPECT_EQ(key->refCount, 1u);
   str::release(key);
   EXPECT_TRUE(Call(collectionCount, (RuntimeObject*)nullptr).Raised(kNil));
+}
+
+// Random adds and removes by key and by position against a list of pairs:
+// keys differ only in case or repeat, and the key index rehashes many times.
+TEST_F(VariantTest, CollectionFollowsAListOfPairs) {
+  std::mt19937 rng(4242);
+  RuntimeObject* c = NewCollection();
+  std::vector<std::pair<std::string, RuntimeObject*>> model;
+  auto key = [&](uint32_t r) {
+    std::string k = "key" + std::to_string(r % 300);
+    if (r & 1024) k[0] = 'K';
+    if (r & 2048) k[2] = 'Y';
+    return k;
+  };
+  auto sameKey = [](const std::string& a, const std::string& b) {
+    return str::compareFoldedC(a.c_str(), b.c_str()) == 0;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    uint32_t r = rng();
+    std::string k = key(r >> 4);
+    switch (r % 5) {
+      case 0:
+      case 1: {
+        RuntimeObject* v = intToVariant(step);
+        Add(c, v, k.c_str());
+        model.emplace_back(k, v);
+        ReleaseObject(v);
+        break;
+      }
+      case 2: {
+        RuntimeString* ks = str::makeC(k.c_str());
+        collectionKeyRemove(c, ks);
+        str::release(ks);
+        for (auto it = model.begin(); it != model.end(); ++it) {
+          if (sameKey(it->first, k)) {
+            model.erase(it);
+            break;
+          }
+        }
+        break;
+      }
+      case 3:
+        if (!model.empty()) {
+          int32_t i = int32_t(rng() % model.size());
+          collectionIdxRemove(c, i + 1);
+          model.erase(model.begin() + i);
+        }
+        break;
+      default: {
+        RuntimeObject* want = nullptr;
+        for (auto& e : model) {
+          if (sameKey(e.first, k)) {
+            want = e.second;
+            break;
+          }
+        }
+        RuntimeObject* got = Item(c, k.c_str());
+        ASSERT_EQ(got, want) << step;
+        if (got) ReleaseObject(got);
+      }
+    }
+    ASSERT_EQ(collectionCount(c), int32_t(model.size()));
+  }
+  for (size_t i = 0; i < model.size(); ++i) {
+    RuntimeObject* got = collectionIdxItem(c, int32_t(i) + 1);
+    ASSERT_EQ(got, model[i].second);
+    ReleaseObject(got);
+  }
+  ReleaseObject(c);
 }
 
 // ---- ObjectCursor ----

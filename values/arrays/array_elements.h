@@ -10,7 +10,12 @@ namespace vx {
 enum class ElementKind { Word, String, Object };  // Word: Integer, Single, Double
 
 // Assertion (file "commonruntime") for a nil array; true when array is nil.
-bool ReportNilArray(const ArrayDescriptor* array, int line);
+void ReportNilArrayAt(int line);
+inline bool ReportNilArray(const ArrayDescriptor* array, int line) {
+  if (array) return false;
+  ReportNilArrayAt(line);
+  return true;
+}
 [[noreturn]] void RaiseOutOfBounds();
 
 // Releases the string or object a last-dimension word owns.

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
-#include "runtime/entry/entry_table.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/array_elements.h"
 #include "values/arrays/array_sort.h"
 #include "values/arrays/arrays.h"
 #include "values/strings/string.h"
+#include "values/text/string_functions.h"
 
 namespace vx {
 namespace {
@@ -69,6 +69,33 @@ struct PlainOps {
   void swap(int32_t i, int32_t j) const { std::swap(d[i], d[j]); }
 };
 
+// The same partition as the generic one, on plain numbers: pointers and the
+// pivot's value held in a register (found by argument-dependent lookup).
+template <typename T>
+__attribute__((noinline)) int32_t PartitionRange(PlainOps<T> ops, int32_t lo, int32_t hi) {
+  T* d = ops.d;
+  int32_t mid = lo + (hi - lo) / 2;
+  if (d[mid] < d[lo]) std::swap(d[mid], d[lo]);
+  if (d[hi] < d[mid]) {
+    std::swap(d[hi], d[mid]);
+    if (d[mid] < d[lo]) std::swap(d[mid], d[lo]);
+  }
+  std::swap(d[lo], d[mid]);
+  const T pivot = d[lo];
+  T* i = d + lo;
+  T* j = d + hi + 1;
+  for (;;) {
+    while (*++i < pivot) {
+    }
+    while (pivot < *--j) {
+    }
+    if (i >= j) break;
+    std::swap(*i, *j);
+  }
+  std::swap(d[lo], *j);
+  return int32_t(j - d);
+}
+
 struct StringOps {
   RuntimeString** d;
   StringOrder order;
@@ -104,11 +131,8 @@ void SortFloating(T* d, int32_t n) {
   if (numbers > 1) SortRange(ops, 0, numbers - 1);
 }
 
-int32_t LocaleOrder(RuntimeString* a, RuntimeString* b) {
-  using Compare = int32_t (*)(RuntimeString*, RuntimeString*, int32_t);
-  static Compare compare = reinterpret_cast<Compare>(LookupRuntimeRoutine("StringStrCompare"));
-  return compare(a, b, 1);
-}
+// The language's string order: the locale comparison.
+int32_t LocaleOrder(RuntimeString* a, RuntimeString* b) { return StringStrCompare(a, b, 1); }
 
 }  // namespace
 

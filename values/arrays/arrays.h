@@ -78,7 +78,7 @@ void RuntimeStringArraySort(ArrayDescriptor* array);
 vx::MemoryBlock* RuntimeCreateFastBooleanArray(int32_t upper);
 void RuntimeDisposeFastBooleanArray(vx::MemoryBlock* array);
 int32_t RuntimeFastArrayUBound(vx::MemoryBlock* array);
-bool RuntimeFastReadBoolArray(vx::MemoryBlock* array, int32_t i);
+int32_t RuntimeFastReadBoolArray(vx::MemoryBlock* array, int32_t i);
 void RuntimeFastWriteBoolArray(vx::MemoryBlock* array, int32_t i, int32_t value);
 void RuntimeRedimFastBoolArray(vx::MemoryBlock* array, int32_t upper);
 void RuntimeFastBooleanArrayAppend(vx::MemoryBlock* array, int32_t value);

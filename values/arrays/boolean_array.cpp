@@ -56,7 +56,7 @@ int32_t RuntimeFastArrayUBound(MemoryBlock* array) {
   return Data(array)->count - 1;
 }
 
-bool RuntimeFastReadBoolArray(MemoryBlock* array, int32_t i) {
+int32_t RuntimeFastReadBoolArray(MemoryBlock* array, int32_t i) {
   if (Nil(array, 1710)) return false;
   if (i < 0 || i >= Data(array)->count) RaiseOutOfBounds();
   return Data(array)->elements[i] != 0;

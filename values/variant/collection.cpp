@@ -1,5 +1,12 @@
 // Collection: an ordered list of (key, value) entries addressed by a position
 // from 1 or by a key compared case-insensitively; the first match wins.
+//
+// Beside the entries in their order the collection keeps a hash index of the
+// case-folded keys, each bucket a chain in the order of addition, so a key
+// lookup costs O(1) on average and still finds the first entry added with
+// that key. Removal shifts the later positions down, as a list does.
+#include <cstring>
+
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
@@ -16,35 +23,102 @@ CollectionObject* Need(RuntimeObject* o) {
   return reinterpret_cast<CollectionObject*>(o);
 }
 
+inline CollectionStore* Store(const CollectionObject* c) { return reinterpret_cast<CollectionStore*>(c->entries); }
+
+inline int32_t Count(const CollectionObject* c) { return VectorCount(c->entries); }
+
 inline CollectionEntry* EntryAt(const CollectionObject* c, int32_t k) {
   return VectorData<CollectionEntry*>(c->entries)[k];
 }
 
-// The 0-based index of the first entry with that key, or -1.
-int32_t FindKey(const CollectionObject* c, RuntimeString* key) {
-  int32_t n = VectorCount(c->entries);
-  const char* text = str::text(key);
-  int32_t length = str::length(key);
-  for (int32_t k = 0; k < n; ++k) {
-    RuntimeString* candidate = EntryAt(c, k)->key;
-    if (str::length(candidate) == length && str::compareFolded(str::text(candidate), length, text, length) == 0) {
-      return k;
-    }
-  }
-  return -1;
+uint32_t FoldedHash(RuntimeString* key) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(str::text(key));
+  uint32_t h = 2166136261u;
+  for (int32_t n = str::length(key); n > 0; --n, ++p) h = (h ^ str::kFoldTable[*p]) * 16777619u;
+  return h;
 }
 
-void RemoveAt(CollectionObject* c, int32_t k) {
-  CollectionEntry* e = EntryAt(c, k);
-  VectorRemove(c->entries, k);
+bool SameKey(RuntimeString* a, RuntimeString* b) {
+  int32_t n = str::length(a);
+  return n == str::length(b) && str::compareFolded(str::text(a), n, str::text(b), n) == 0;
+}
+
+inline CollectionBucket& BucketOf(CollectionStore* s, uint32_t hash) { return s->buckets[hash & (s->bucketCount - 1)]; }
+
+void Chain(CollectionStore* s, CollectionEntry* e) {
+  CollectionBucket& b = BucketOf(s, e->hash);
+  e->nextInBucket = nullptr;
+  if (b.last) b.last->nextInBucket = e;
+  else b.first = e;
+  b.last = e;
+}
+
+// Rebuilds the index with `count` buckets, chaining the entries in order.
+void Rehash(CollectionStore* s, uint32_t count) {
+  CollectionBucket* buckets = static_cast<CollectionBucket*>(MemAllocate(count * sizeof(CollectionBucket), false));
+  std::memset(buckets, 0, count * sizeof(CollectionBucket));
+  MemFree(s->buckets);
+  s->buckets = buckets;
+  s->bucketCount = count;
+  CollectionEntry** all = VectorData<CollectionEntry*>(&s->entries);
+  for (int32_t k = 0; k < s->entries.count; ++k) Chain(s, all[k]);
+}
+
+CollectionStore* NewStore() {
+  CollectionStore* s = static_cast<CollectionStore*>(SmallAllocate(sizeof(CollectionStore), false));
+  Vector* v = NewVector();
+  s->entries = *v;  // the vector record's contents move into the store
+  SmallFree(v, sizeof(Vector));
+  s->buckets = nullptr;
+  s->bucketCount = 0;
+  Rehash(s, 16);
+  return s;
+}
+
+// The first entry with that key (and its index when asked), or nil.
+CollectionEntry* FindKey(const CollectionObject* c, RuntimeString* key) {
+  if (!c->entries) return nullptr;
+  CollectionStore* s = Store(c);
+  uint32_t hash = FoldedHash(key);
+  for (CollectionEntry* e = BucketOf(s, hash).first; e; e = e->nextInBucket) {
+    if (e->hash == hash && SameKey(e->key, key)) return e;
+  }
+  return nullptr;
+}
+
+void Unchain(CollectionStore* s, CollectionEntry* e) {
+  CollectionBucket& b = BucketOf(s, e->hash);
+  CollectionEntry* before = nullptr;
+  for (CollectionEntry* x = b.first; x != e; x = x->nextInBucket) before = x;
+  if (before) before->nextInBucket = e->nextInBucket;
+  else b.first = e->nextInBucket;
+  if (b.last == e) b.last = before;
+}
+
+void FreeEntry(CollectionEntry* e) {
   str::release(e->key);
   if (e->value) ReleaseObject(e->value);
   SmallFree(e, sizeof(CollectionEntry));
 }
 
+void RemoveAt(CollectionObject* c, int32_t k) {
+  CollectionEntry* e = EntryAt(c, k);
+  Unchain(Store(c), e);
+  VectorRemove(c->entries, k);
+  FreeEntry(e);
+}
+
+// The index of an entry known to be in the collection.
+int32_t IndexOf(const CollectionObject* c, const CollectionEntry* e) {
+  CollectionEntry** all = VectorData<CollectionEntry*>(c->entries);
+  int32_t k = 0;
+  while (all[k] != e) ++k;
+  return k;
+}
+
 // Position i (from 1) as an index; raises when there is no such entry.
 int32_t Position(const CollectionObject* c, int32_t i) {
-  if (i < 1 || i > VectorCount(c->entries)) RaiseBuiltInException(BuiltInException::OutOfBounds);
+  if (i < 1 || i > Count(c)) RaiseBuiltInException(BuiltInException::OutOfBounds);
   return i - 1;
 }
 
@@ -53,8 +127,12 @@ int32_t Position(const CollectionObject* c, int32_t i) {
 void DestroyCollection(RuntimeObject* object, ClassRecord*) {
   CollectionObject* c = reinterpret_cast<CollectionObject*>(object);
   if (!c->entries) return;
-  while (VectorCount(c->entries) > 0) RemoveAt(c, VectorCount(c->entries) - 1);
-  DisposeVector(c->entries);
+  CollectionStore* s = Store(c);
+  CollectionEntry** all = VectorData<CollectionEntry*>(&s->entries);
+  for (int32_t k = 0; k < s->entries.count; ++k) FreeEntry(all[k]);
+  DisposeBlock(s->entries.block);
+  MemFree(s->buckets);
+  SmallFree(s, sizeof(CollectionStore));
   c->entries = nullptr;
 }
 
@@ -64,17 +142,24 @@ using namespace vx;
 
 extern "C" {
 
-int32_t collectionCount(RuntimeObject* c) { return VectorCount(Need(c)->entries); }
+int32_t collectionCount(RuntimeObject* c) { return Count(Need(c)); }
 
 void collectionAdd(RuntimeObject* o, RuntimeObject* value, RuntimeString* key) {
   CollectionObject* c = Need(o);
-  if (!c->entries) c->entries = NewVector();
+  if (!c->entries) c->entries = &NewStore()->entries;
+  CollectionStore* s = Store(c);
   CollectionEntry* e = static_cast<CollectionEntry*>(SmallAllocate(sizeof(CollectionEntry), false));
   str::retain(key);
   if (value) RetainObject(value);
   e->key = key;
   e->value = value;
+  e->hash = FoldedHash(key);
   if (!VectorAppend(c->entries, uint32_t(reinterpret_cast<uintptr_t>(e)))) OutOfMemory();
+  if (uint32_t(s->entries.count) > s->bucketCount - s->bucketCount / 4 && s->bucketCount < (1u << 30)) {
+    Rehash(s, s->bucketCount * 2);
+  } else {
+    Chain(s, e);
+  }
 }
 
 RuntimeObject* collectionIdxItem(RuntimeObject* o, int32_t i) {
@@ -85,12 +170,10 @@ RuntimeObject* collectionIdxItem(RuntimeObject* o, int32_t i) {
 }
 
 RuntimeObject* collectionItem(RuntimeObject* o, RuntimeString* key) {
-  CollectionObject* c = Need(o);
-  int32_t k = FindKey(c, key);
-  if (k < 0) return nullptr;
-  RuntimeObject* value = EntryAt(c, k)->value;
-  if (value) RetainObject(value);
-  return value;
+  CollectionEntry* e = FindKey(Need(o), key);
+  if (!e) return nullptr;
+  if (e->value) RetainObject(e->value);
+  return e->value;
 }
 
 void collectionIdxRemove(RuntimeObject* o, int32_t i) {
@@ -100,8 +183,8 @@ void collectionIdxRemove(RuntimeObject* o, int32_t i) {
 
 void collectionKeyRemove(RuntimeObject* o, RuntimeString* key) {
   CollectionObject* c = Need(o);
-  int32_t k = FindKey(c, key);
-  if (k >= 0) RemoveAt(c, k);
+  CollectionEntry* e = FindKey(c, key);
+  if (e) RemoveAt(c, IndexOf(c, e));
 }
 
 }  // extern "C"

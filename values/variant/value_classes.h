@@ -16,7 +16,4 @@ void ConstructObjectCursor(RuntimeObject* object, ClassRecord* cls);
 void DestroyObjectCursor(RuntimeObject* object, ClassRecord* cls);
 void AttachObjectCursorMembers(ClassRecord* cls);
 
-// Truncation towards zero; outside the 32-bit range (and for NaN) 0x80000000.
-int32_t TruncateToInteger(double d);
-
 }  // namespace vx

@@ -36,16 +36,34 @@ static_assert(offsetof(VariantObject, type) == 24, "Variant: type code");
 static_assert(offsetof(VariantObject, value) == 32, "Variant: value");
 
 // One keyed entry of a Collection; the key and the value own a reference.
+// Entries with keys of one hash are chained in the order they were added.
 struct CollectionEntry {
   RuntimeString* key;
   RuntimeObject* value;
+  CollectionEntry* nextInBucket;
+  uint32_t hash;  // of the case-folded key
 };
-static_assert(sizeof(CollectionEntry) == 8, "collection entry size");
+static_assert(offsetof(CollectionEntry, key) == 0, "collection entry: key");
+static_assert(offsetof(CollectionEntry, value) == 4, "collection entry: value");
 
-// Instance size 28: a vector of CollectionEntry pointers, made on the first Add.
+// What a Collection's entries pointer leads to: the vector of CollectionEntry
+// pointers in the order of addition (a plain Vector to whoever reads it as
+// one), then the key index: buckets of entry chains, a power of two of them.
+struct CollectionBucket {
+  CollectionEntry* first;
+  CollectionEntry* last;
+};
+struct CollectionStore {
+  Vector entries;
+  CollectionBucket* buckets;
+  uint32_t bucketCount;
+};
+static_assert(offsetof(CollectionStore, entries) == 0, "collection store: the vector comes first");
+
+// Instance size 28: the entries, made on the first Add.
 struct CollectionObject {
   RuntimeObject header;
-  Vector* entries;
+  Vector* entries;  // the `entries` of a CollectionStore
 };
 static_assert(sizeof(CollectionObject) == 28, "Collection instance size");
 static_assert(offsetof(CollectionObject, entries) == 24, "Collection: entries");
@@ -68,6 +86,7 @@ namespace vx {
 void InstallValueClasses();
 }  // namespace vx
 
+// Boolean results are the whole word 0 or 1, as compiled code reads them.
 extern "C" {
 RuntimeObject* intToVariant(int32_t n);
 RuntimeObject* doubleToVariant(double d);
@@ -76,11 +95,11 @@ RuntimeObject* objectToVariant(RuntimeObject* o);
 RuntimeObject* booleanToVariant(int32_t b);
 RuntimeObject* getNilVariant();
 int32_t VarType(RuntimeObject* v);
-bool IsNumeric(RuntimeObject* v);
-bool IsNull(RuntimeObject* v);
+int32_t IsNumeric(RuntimeObject* v);
+int32_t IsNull(RuntimeObject* v);
 int32_t variantToInt(RuntimeObject* v);
 double variantToDouble(RuntimeObject* v);
-bool variantToBoolean(RuntimeObject* v);
+int32_t variantToBoolean(RuntimeObject* v);
 RuntimeString* variantToString(RuntimeObject* v);
 RuntimeObject* variantToObject(RuntimeObject* v);
 

@@ -1,12 +1,12 @@
 // Variant: construction, inspection and the conversions. A Variant never
-// changes after it is made. Text and number conversions go through the
-// runtime's StringVal and StringStr routines, as compiled code's do.
+// changes after it is made. Text and number conversions are the language's
+// own: StringVal and StringStr.
 #include <cstring>
 
-#include "runtime/entry/entry_table.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "values/numbers/numbers.h"
 #include "values/strings/string.h"
 #include "values/variant/value_objects.h"
 #include "values/variant/value_classes.h"
@@ -30,18 +30,6 @@ VariantObject* Need(RuntimeObject* o) {
 
 [[noreturn]] void Mismatch() { RaiseBuiltInException(BuiltInException::TypeMismatch); }
 
-double TextValue(RuntimeString* s) {
-  using Val = double (*)(RuntimeString*);
-  static Val val = reinterpret_cast<Val>(LookupRuntimeRoutine("StringVal"));
-  return val(s);
-}
-
-RuntimeString* NumberText(double d) {
-  using Str = RuntimeString* (*)(double);
-  static Str text = reinterpret_cast<Str>(LookupRuntimeRoutine("StringStr"));
-  return text(d);
-}
-
 }  // namespace
 
 void DestroyVariant(RuntimeObject* object, ClassRecord*) {
@@ -52,13 +40,6 @@ void DestroyVariant(RuntimeObject* object, ClassRecord*) {
     ReleaseObject(v->value.object);
   }
   v->type = 0;
-}
-
-int32_t TruncateToInteger(double d) {
-  // Outside the 32-bit range (NaN included) the processor's own truncating
-  // conversion gives 0x80000000, which compiled code's conversions give too.
-  if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
-  return static_cast<int32_t>(d);
 }
 
 }  // namespace vx
@@ -103,19 +84,21 @@ RuntimeObject* getNilVariant() { return Out(Make(kVariantNull)); }
 
 int32_t VarType(RuntimeObject* v) { return v ? int32_t(reinterpret_cast<VariantObject*>(v)->type) : 0; }
 
-bool IsNumeric(RuntimeObject* v) {
+int32_t IsNumeric(RuntimeObject* v) {
   int32_t t = VarType(v);
   return t == kVariantInteger || t == kVariantDouble;
 }
 
-bool IsNull(RuntimeObject* v) { return VarType(v) == kVariantNull; }
+int32_t IsNull(RuntimeObject* v) { return VarType(v) == kVariantNull; }
 
+// Doubles become Integers as compiled code's own conversion makes them:
+// truncated, and 0x80000000 outside the 32-bit range or for NaN.
 int32_t variantToInt(RuntimeObject* o) {
   VariantObject* v = Need(o);
   switch (v->type) {
     case kVariantInteger: return v->value.integer;
-    case kVariantDouble: return TruncateToInteger(v->value.real);
-    case kVariantString: return TruncateToInteger(TextValue(v->value.string));
+    case kVariantDouble: return FPToInt(v->value.real);
+    case kVariantString: return FPToInt(StringVal(v->value.string));
     case kVariantBoolean: return v->value.integer ? 1 : 0;
     default: Mismatch();
   }
@@ -126,13 +109,13 @@ double variantToDouble(RuntimeObject* o) {
   switch (v->type) {
     case kVariantInteger: return v->value.integer;
     case kVariantDouble: return v->value.real;
-    case kVariantString: return TextValue(v->value.string);
+    case kVariantString: return StringVal(v->value.string);
     case kVariantBoolean: return v->value.integer ? 1.0 : 0.0;
     default: Mismatch();
   }
 }
 
-bool variantToBoolean(RuntimeObject* o) {
+int32_t variantToBoolean(RuntimeObject* o) {
   VariantObject* v = Need(o);
   switch (v->type) {
     case kVariantInteger: return v->value.integer != 0;
@@ -151,7 +134,7 @@ RuntimeString* variantToString(RuntimeObject* o) {
   VariantObject* v = Need(o);
   switch (v->type) {
     case kVariantInteger: return str::textFromInteger(v->value.integer);
-    case kVariantDouble: return NumberText(v->value.real);
+    case kVariantDouble: return StringStr(v->value.real);
     case kVariantString:
       str::retain(v->value.string);
       return v->value.string;

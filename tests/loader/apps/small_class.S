@@ -1,0 +1,30 @@
+# An Application subclass that declares fewer bytes than Application's 28:
+# vxlink warns, naming both sizes.
+.include "vxapp.inc"
+.include "vx_classes.inc"
+
+VX_STRING application, "Application"
+VX_STRING small_name, "SmallApp"
+
+VX_NAMED_CLASS application_entry, application
+VX_CLASS_BEGIN small_entry, 24, small_name, 0
+  VX_CLASS_INTERFACES
+  VX_METHODS_BEGIN
+  VX_METHODS_END
+  VX_HOOKS_BEGIN
+  VX_HOOKS_END
+  VX_MENU_HANDLERS_BEGIN
+  VX_MENU_HANDLERS_END
+  VX_VTABLE
+VX_CLASS_END
+
+VX_APPLICATION_BEGIN
+  VX_CLASS_REF application_entry
+  VX_CLASS_REF small_entry
+VX_APPLICATION_ITEMS
+VX_APPLICATION_END
+
+  .text
+  .globl _vx_main
+_vx_main:
+  ret
