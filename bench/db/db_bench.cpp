@@ -127,18 +127,17 @@ void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, doubl
 void Lookups(int n, EngineDatabase* db, sqlite3* s) {
   const int kProbes = 20000;
   std::mt19937 rng(11);
-  std::vector<std::string> probes;
   std::vector<int> ints;
   for (int i = 0; i < kProbes; ++i) {
     int k = int(rng() % unsigned(n));
     ints.push_back(k);
-    probes.push_back(std::to_string(k));
   }
   DbCursor* c = db->OpenTable("t");
   long sum = 0;
   double ours = bench::Time([&] {
-    for (const std::string& p : probes) {
-      if (c->SeekPrimaryKey({p})) {
+    for (int k : ints) {
+      BoundValue key = BoundValue::Integer(k);
+      if (c->SeekPrimaryKey(&key, 1)) {
         const uint8_t* v;
         uint8_t type;
         int32_t len;

@@ -6,40 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "db/tables/bound_value.h"
 #include "db/tables/engine_database.h"
 
 namespace vx {
 namespace db {
-
-// A value bound for an insert.
-struct BoundValue {
-  enum Kind : uint8_t { kNull, kInteger, kReal, kText };
-  Kind kind = kNull;
-  int64_t integer = 0;
-  double real = 0;
-  const char* text = nullptr;  // kText: the bytes (not copied; valid during the insert)
-  int32_t length = 0;
-
-  static BoundValue Integer(int64_t v) {
-    BoundValue b;
-    b.kind = kInteger;
-    b.integer = v;
-    return b;
-  }
-  static BoundValue Real(double v) {
-    BoundValue b;
-    b.kind = kReal;
-    b.real = v;
-    return b;
-  }
-  static BoundValue Text(const char* p, int32_t n) {
-    BoundValue b;
-    b.kind = kText;
-    b.text = p;
-    b.length = n;
-    return b;
-  }
-};
 
 class TableInserter {
  public:
@@ -57,8 +28,6 @@ class TableInserter {
   bool Insert(const BoundValue* values, int32_t count);
 
  private:
-  bool Store(const ColumnSchema& column, const BoundValue& v);
-
   EngineDatabase* db_;
   TableSchema* table_ = nullptr;
   std::vector<const ColumnSchema*> targets_;

@@ -2,6 +2,7 @@
 // and refuses what it refuses.
 #include <gtest/gtest.h>
 
+#include "db/tables/db_cursor.h"
 #include "db/tables/table_inserter.h"
 #include "db_test_util.h"
 #include "memory_files.h"
@@ -72,6 +73,32 @@ TEST_F(TableInserterTest, RefusesWhatTheTextPathRefuses) {
   EXPECT_EQ(db_->ErrorCode(), kErrTooLong);
   EXPECT_FALSE(in.Insert(a, 1));
   EXPECT_EQ(TableRows(db_, "typed"), std::vector<std::string>({"9|NULL|NULL|NULL|x|NULL|NULL|NULL"}));
+}
+
+TEST_F(TableInserterTest, ABoundSeekFindsWhatTheTextSeekFinds) {
+  uint8_t pk[] = {1, 0};
+  ASSERT_TRUE(db_->CreateTable("pairs", {{"n", kTypeInteger, false}, {"name", kTypeText, false}}, pk, 2));
+  TableInserter in(db_, "pairs", {"n", "name"});
+  for (int k = 0; k < 300; ++k) {
+    std::string name = "n" + std::to_string(k % 7);
+    BoundValue row[] = {BoundValue::Integer(k), BoundValue::Text(name.data(), int32_t(name.size()))};
+    ASSERT_TRUE(in.Insert(row, 2));
+  }
+  DbCursor* c = db_->OpenTable("pairs");
+  for (int k : {0, 1, 150, 299}) {
+    std::string name = "n" + std::to_string(k % 7);
+    BoundValue key[] = {BoundValue::Text(name.data(), int32_t(name.size())), BoundValue::Integer(k)};
+    ASSERT_TRUE(c->SeekPrimaryKey(key, 2)) << k;
+    EXPECT_EQ(ValueText(c, 0), std::to_string(k));
+    ASSERT_TRUE(c->SeekPrimaryKey({name, std::to_string(k)}));
+    EXPECT_EQ(ValueText(c, 0), std::to_string(k));
+  }
+  BoundValue absent[] = {BoundValue::Text("n1", 2), BoundValue::Integer(2)};
+  EXPECT_FALSE(c->SeekPrimaryKey(absent, 2));
+  BoundValue nulls[] = {BoundValue(), BoundValue::Integer(2)};
+  EXPECT_FALSE(c->SeekPrimaryKey(nulls, 2));
+  EXPECT_FALSE(c->SeekPrimaryKey(absent, 1));
+  delete c;
 }
 
 }  // namespace
