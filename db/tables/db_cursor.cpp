@@ -175,7 +175,7 @@ bool DbCursor::SeekKey(const std::vector<uint8_t>& key) {
   }
   if (!found) return false;
   // The live row with the key is here or just after dead versions of it.
-  onRow_ = handle_.NextMatching();
+  onRow_ = handle_.CurrentOrNextMatching();
   return onRow_;
 }
 
