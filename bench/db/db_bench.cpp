@@ -16,6 +16,7 @@
 #include "bench/bench.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
+#include "db/tables/vacuum.h"
 
 using namespace vx::db;
 
@@ -94,9 +95,15 @@ std::vector<int> Keys(int n) {
   return keys;
 }
 
-void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, double* theirTime) {
+std::vector<int> Ascending(int n) {
+  std::vector<int> keys;
+  for (int k = 0; k < n; ++k) keys.push_back(k);
+  return keys;
+}
+
+void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, double* theirTime, bool ascending = false) {
   Remove();
-  Rows rows(Keys(n));
+  Rows rows(ascending ? Ascending(n) : Keys(n));
   EngineDatabase* db = OurTable();
   *ourTime = bench::Time([&] {
     for (const std::vector<ValueSpec>& row : rows.ours) OurInsert(db, row);
@@ -157,6 +164,12 @@ void Lookups(int n, EngineDatabase* db, sqlite3* s) {
   bench::Report(name.c_str(), ours / kProbes, "sqlite", theirs / kProbes);
 }
 
+void ReportSizes(const char* name) {
+  long ourSize = FileSize(kOurs), theirSize = FileSize(kTheirs);
+  std::printf("bench %s %s: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", bench::kBuild, name, ourSize, theirSize,
+              ourSize > 0 ? double(theirSize) / double(ourSize) : 0.0);
+}
+
 }  // namespace
 
 int main() {
@@ -205,9 +218,20 @@ int main() {
   db->Close();
   delete db;
   sqlite3_close(s);
-  long ourSize = FileSize(kOurs), theirSize = FileSize(kTheirs);
-  std::printf("bench %s db file size of 100000 rows: ours %ld bytes, sqlite %ld bytes, ratio %.2f\n", bench::kBuild, ourSize, theirSize,
-              ourSize > 0 ? double(theirSize) / double(ourSize) : 0.0);
+  ReportSizes("db file size of 100000 rows in shuffled order");
+  // Both files rewritten compactly.
+  std::string error;
+  if (!VacuumDatabase(OsDbStorage(), kOurs, &error)) std::fprintf(stderr, "vacuum failed: %s\n", error.c_str());
+  sqlite3_open(kTheirs, &s);
+  sqlite3_exec(s, "VACUUM", nullptr, nullptr, nullptr);
+  sqlite3_close(s);
+  ReportSizes("db file size of 100000 rows after vacuum");
+  Fill(100000, &db, &s, &ours, &theirs, true);
+  bench::Report("db bulk insert of 100000 rows in ascending order", ours, "sqlite", theirs);
+  db->Close();
+  delete db;
+  sqlite3_close(s);
+  ReportSizes("db file size of 100000 rows in ascending order");
   // Single-row commits, each flushed to the disk.
   Remove();
   db = OurTable();

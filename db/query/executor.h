@@ -28,6 +28,9 @@ class QueryResult final : public RowCursor {
   }
   bool DeleteRow() override { return top_->DeleteRow(); }
   bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override { return top_->UpdateRow(changes); }
+  bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override {
+    return top_->UpdateInformation(index, target, condition);
+  }
 
  private:
   std::unique_ptr<sql::Query> query_;

@@ -36,6 +36,7 @@ JoinCursor::JoinCursor(db::EngineDatabase* db, const sql::Query* query,
       visible_(query->VisibleCount()),
       scans_(query->tables.size()),
       open_(query->tables.size(), 0),
+      caches_(query->tables.size()),
       columnMap_(query->tables.size()),
       checkRows_(!PushedExactly(query->where.get())),
       tableColumns_(std::move(tableColumns)) {}
@@ -140,6 +141,7 @@ bool JoinCursor::Open(size_t t) {
   }
   scans_[t].reset();
   scans_[t].reset(new TableScan(db_, cursor, PushDown(query_->where.get(), t), schema));
+  if (t > 0) scans_[t]->UseCache(&caches_[t]);
   open_[t] = 1;
   return true;
 }
@@ -209,9 +211,27 @@ bool JoinCursor::DeleteRow() {
   return scans_[0]->DeleteRow();
 }
 
+int32_t JoinCursor::SingleTableColumn(int32_t index) {
+  if (scans_.size() != 1 || !open_[0] || index < 0 || index >= visible_) return -1;
+  const sql::ResultItem& item = query_->items[size_t(index)];
+  if (item.function != sql::kPlain || item.ref.boundTable != 0) return -1;
+  return columnMap_[0][size_t(item.ref.boundColumn)];
+}
+
+// Changes come by result column; the table cursor takes its own columns.
 bool JoinCursor::UpdateRow(const std::vector<db::ChangeSpec>& changes) {
-  if (scans_.size() != 1 || !open_[0]) return false;
-  return scans_[0]->UpdateRow(changes);
+  std::vector<db::ChangeSpec> mapped;
+  for (const db::ChangeSpec& c : changes) {
+    int32_t column = SingleTableColumn(c.column);
+    if (column < 0) return false;
+    mapped.push_back(db::ChangeSpec{column, c.text});
+  }
+  return !mapped.empty() && scans_[0]->UpdateRow(mapped);
+}
+
+bool JoinCursor::UpdateInformation(int32_t index, std::string** target, std::string** condition) {
+  int32_t column = SingleTableColumn(index);
+  return column >= 0 && scans_[0]->UpdateInformation(column, target, condition);
 }
 
 }  // namespace query

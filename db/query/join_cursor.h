@@ -31,12 +31,15 @@ class JoinCursor final : public RowCursor {
   bool NextRow() override;
   bool DeleteRow() override;
   bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override;
+  bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override;
 
  private:
   bool Next(size_t t);
   bool Open(size_t t);
   void Close(size_t t);
   std::unique_ptr<TableCondition> PushDown(const sql::Condition* c, size_t t);
+  // The table cursor's column of a plain result column over the one table; -1 otherwise.
+  int32_t SingleTableColumn(int32_t index);
   ValueView ValueOf(const sql::ColumnRef& ref) {
     return scans_[size_t(ref.boundTable)]->Value(columnMap_[size_t(ref.boundTable)][size_t(ref.boundColumn)]);
   }
@@ -48,6 +51,7 @@ class JoinCursor final : public RowCursor {
   // A table's scan stays after it closes, to be restarted by a seek.
   std::vector<std::unique_ptr<TableScan>> scans_;
   std::vector<char> open_;
+  std::vector<KeyRowCache> caches_;  // per inner table
   // Per table: its columns as name resolution listed them -> cursor columns.
   std::vector<std::vector<int32_t>> columnMap_;
   bool checkRows_;

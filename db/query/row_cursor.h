@@ -30,7 +30,11 @@ class RowCursor {
   virtual bool NextRow() = 0;
   // For cursors over one table; false when not offered or failed.
   virtual bool DeleteRow() { return false; }
+  // Changes of the current row, by result column; for cursors over one table.
   virtual bool UpdateRow(const std::vector<db::ChangeSpec>&) { return false; }
+  // "table!column" of a result column and a condition that selects the
+  // current row (see DbCursor::UpdateInformation); texts valid until the next call.
+  virtual bool UpdateInformation(int32_t, std::string**, std::string**) { return false; }
   const sql::SqlError& Error() const { return error_; }
 
  protected:

@@ -18,8 +18,7 @@ uint32_t Read32(const uint8_t* p) {
   return v;
 }
 
-ValueView ColumnOf(const SortCursor::Row& row, int32_t i) {
-  const uint8_t* base = row.data();
+ValueView ColumnOf(const uint8_t* base, int32_t i) {
   uint32_t at = Read32(base + 4 * size_t(i));
   ValueView v;
   v.type = base[at];
@@ -44,7 +43,7 @@ bool SortCursor::Fail(const char* message) {
   return false;
 }
 
-bool SortCursor::Less(const Row& a, const Row& b) const {
+bool SortCursor::Less(const uint8_t* a, const uint8_t* b) const {
   for (const sql::OrderTerm& t : terms_) {
     int c = SortCompare(ColumnOf(a, t.column), ColumnOf(b, t.column));
     if (c) return t.descending ? c > 0 : c < 0;
@@ -66,25 +65,31 @@ bool SortCursor::WriteBytes(const void* p, size_t n) {
   return ok || Fail("Unable to write a temporary file for sorting");
 }
 
+// n log n, over the rows' places; rows equal in every column keep their order.
+void SortCursor::SortBatch() {
+  const uint8_t* base = batch_.data();
+  std::stable_sort(batchRows_.begin(), batchRows_.end(),
+                   [this, base](const Slot& a, const Slot& b) { return Less(base + a.at, base + b.at); });
+}
+
 // Sorts the batch and appends it to the temporary file as one run.
 bool SortCursor::Spill() {
   if (!temp_) {
     temp_ = makeTemporary_ ? makeTemporary_() : FileStream::CreateTemporary();
     if (!temp_) return Fail("Unable to create a temporary file for sorting");
   }
-  std::stable_sort(batch_.begin(), batch_.end(), [this](const Row& a, const Row& b) { return Less(a, b); });
+  SortBatch();
   Run run;
   run.start = tempLength_ + int64_t(writeBuffer_.size());
-  for (const Row& r : batch_) {
-    uint32_t n = static_cast<uint32_t>(r.size());
-    if (!WriteBytes(&n, 4) || !WriteBytes(r.data(), r.size())) return false;
+  for (const Slot& r : batchRows_) {
+    if (!WriteBytes(&r.length, 4) || !WriteBytes(batch_.data() + r.at, r.length)) return false;
   }
   run.end = run.at = tempLength_ + int64_t(writeBuffer_.size());
   run.at = run.start;
   if (run.end > INT32_MAX) return Fail("Unable to write a temporary file for sorting");
   runs_.push_back(std::move(run));
   batch_.clear();
-  batchBytes_ = 0;
+  batchRows_.clear();
   return true;
 }
 
@@ -94,8 +99,9 @@ bool SortCursor::Prepare() {
     return false;
   }
   const size_t header = 4 * size_t(columns_);
+  Row row;
   while (source_->NextRow()) {
-    Row row(header);
+    row.assign(header, 0);
     for (int32_t i = 0; i < columns_; ++i) {
       ValueView v = source_->Value(i);
       uint32_t at = static_cast<uint32_t>(row.size());
@@ -106,9 +112,9 @@ bool SortCursor::Prepare() {
       row.insert(row.end(), len, len + 4);
       if (v.length > 0) row.insert(row.end(), v.bytes, v.bytes + v.length);
     }
-    if (!batch_.empty() && batchBytes_ + int64_t(row.size()) > budget_ && !Spill()) return false;
-    batchBytes_ += int64_t(row.size());
-    batch_.push_back(std::move(row));
+    if (!batchRows_.empty() && int64_t(batch_.size() + row.size()) > budget_ && !Spill()) return false;
+    batchRows_.push_back(Slot{static_cast<uint32_t>(batch_.size()), static_cast<uint32_t>(row.size())});
+    batch_.insert(batch_.end(), row.begin(), row.end());
     RuntimeBackgroundTask();  // long sorts keep the application responsive
   }
   if (source_->Error()) {
@@ -116,10 +122,10 @@ bool SortCursor::Prepare() {
     return false;
   }
   if (runs_.empty()) {
-    std::stable_sort(batch_.begin(), batch_.end(), [this](const Row& a, const Row& b) { return Less(a, b); });
+    SortBatch();
     return true;
   }
-  if (!batch_.empty() && !Spill()) return false;
+  if (!batchRows_.empty() && !Spill()) return false;
   if (!writeBuffer_.empty()) {
     bool ok = temp_->Write(writeBuffer_.data(), static_cast<int32_t>(writeBuffer_.size()));
     tempLength_ += int64_t(writeBuffer_.size());
@@ -133,7 +139,9 @@ bool SortCursor::Prepare() {
     if (!FillRow(&runs_[i], &got)) return false;
     if (got) heap_.push_back(i);
   }
-  auto greater = [this](size_t a, size_t b) { return Less(runs_[b].row, runs_[a].row) || (!Less(runs_[a].row, runs_[b].row) && a > b); };
+  auto greater = [this](size_t a, size_t b) {
+    return Less(runs_[b].row.data(), runs_[a].row.data()) || (!Less(runs_[a].row.data(), runs_[b].row.data()) && a > b);
+  };
   std::make_heap(heap_.begin(), heap_.end(), greater);
   return true;
 }
@@ -173,11 +181,13 @@ bool SortCursor::FillRow(Run* run, bool* got) {
 bool SortCursor::NextRow() {
   current_ = nullptr;
   if (runs_.empty()) {
-    if (next_ >= batch_.size()) return false;
-    current_ = &batch_[next_++];
+    if (next_ >= batchRows_.size()) return false;
+    current_ = batch_.data() + batchRows_[next_++].at;
     return true;
   }
-  auto greater = [this](size_t a, size_t b) { return Less(runs_[b].row, runs_[a].row) || (!Less(runs_[a].row, runs_[b].row) && a > b); };
+  auto greater = [this](size_t a, size_t b) {
+    return Less(runs_[b].row.data(), runs_[a].row.data()) || (!Less(runs_[a].row.data(), runs_[b].row.data()) && a > b);
+  };
   if (!heap_.empty() && next_ > 0) {
     // Advance the run whose row was delivered last.
     std::pop_heap(heap_.begin(), heap_.end(), greater);
@@ -192,13 +202,13 @@ bool SortCursor::NextRow() {
   }
   if (heap_.empty()) return false;
   ++next_;
-  current_ = &runs_[heap_.front()].row;
+  current_ = runs_[heap_.front()].row.data();
   return true;
 }
 
 ValueView SortCursor::Value(int32_t index) {
   if (!current_ || index < 0 || index >= columns_) return ValueView();
-  return ColumnOf(*current_, index);
+  return ColumnOf(current_, index);
 }
 
 }  // namespace query

@@ -38,7 +38,8 @@ class SortCursor final : public RowCursor {
   // How many runs went to the temporary file (0: sorted in memory).
   int32_t RunCount() const { return static_cast<int32_t>(runs_.size()); }
 
-  // A row as stored: per column u8 type, u32 length, the bytes; offsets first.
+  // A row as stored: u32 offsets of the columns from the row's start, then
+  // per column u8 type, u32 length, the bytes.
   using Row = std::vector<uint8_t>;
 
  private:
@@ -52,7 +53,8 @@ class SortCursor final : public RowCursor {
   bool Spill();
   bool WriteBytes(const void* p, size_t n);
   bool FillRow(Run* run, bool* got);
-  bool Less(const Row& a, const Row& b) const;
+  bool Less(const uint8_t* a, const uint8_t* b) const;
+  void SortBatch();
   bool Fail(const char* message);
 
   std::unique_ptr<RowCursor> source_;
@@ -60,15 +62,19 @@ class SortCursor final : public RowCursor {
   int32_t budget_;
   TemporaryMaker makeTemporary_;
   int32_t visible_ = 0, columns_ = 0;
-  std::vector<Row> batch_;
-  int64_t batchBytes_ = 0;
+  // The batch: its rows one after another in one block, and where each starts.
+  struct Slot {
+    uint32_t at, length;
+  };
+  std::vector<uint8_t> batch_;
+  std::vector<Slot> batchRows_;
   Stream* temp_ = nullptr;
   int64_t tempLength_ = 0;
   std::vector<uint8_t> writeBuffer_;
   std::vector<Run> runs_;
   std::vector<size_t> heap_;  // runs by their current row, least first
-  size_t next_ = 0;           // in-memory: the next row of batch_
-  const Row* current_ = nullptr;
+  size_t next_ = 0;           // in-memory: the next row of batchRows_
+  const uint8_t* current_ = nullptr;
 };
 
 }  // namespace query

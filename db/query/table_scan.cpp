@@ -153,6 +153,7 @@ TableScan::~TableScan() {
 }
 
 ValueView TableScan::Value(int32_t index) {
+  if (cached_) return index >= 0 && size_t(index) < cached_->values.size() ? cached_->values[size_t(index)] : ValueView();
   ValueView v;
   cursor_->ColumnValue(index, &v.bytes, &v.type, &v.length);
   return v;
@@ -183,13 +184,49 @@ bool TableScan::NoteEngineError() {
 }
 
 bool TableScan::NextRow() {
+  cached_ = nullptr;
   if (finished_ || plan_.never) return false;
   if (!started_) {
     started_ = true;
     if (!plan_.point.empty()) {
       finished_ = true;  // one row at most
-      if (cursor_->SeekPrimaryKey(plan_.point) && Holds(condition_.get())) return true;
-      return NoteEngineError();
+      if (!cache_) {
+        if (cursor_->SeekPrimaryKey(plan_.point) && Holds(condition_.get())) return true;
+        return NoteEngineError();
+      }
+      std::string key;
+      for (const std::string& p : plan_.point) key += p + ",";
+      auto hit = cache_->rows.find(key);
+      if (hit == cache_->rows.end()) {
+        KeyRowCache::Row row;
+        row.found = cursor_->SeekPrimaryKey(plan_.point);
+        if (!row.found && db_->ErrorCode()) return NoteEngineError();
+        if (row.found) {
+          // Copied whole first, then pointed into: the block does not move after.
+          std::vector<std::pair<size_t, ValueView>> at;
+          for (int32_t i = 0; i < cursor_->ColumnCount(); ++i) {
+            ValueView v = Value(i);
+            at.push_back({row.data.size(), v});
+            if (v.length > 0) row.data.insert(row.data.end(), v.bytes, v.bytes + v.length);
+          }
+          for (auto& a : at) {
+            ValueView v = a.second;
+            v.bytes = v.length > 0 ? row.data.data() + a.first : nullptr;
+            row.values.push_back(v);
+          }
+        }
+        if (cache_->bytes + row.data.size() + key.size() + 64 > KeyRowCache::kLimit) {
+          if (row.found && Holds(condition_.get())) return true;  // too full to keep: served from the cursor
+          return false;
+        }
+        cache_->bytes += row.data.size() + key.size() + 64;
+        hit = cache_->rows.emplace(std::move(key), std::move(row)).first;
+      }
+      if (!hit->second.found) return false;
+      cached_ = &hit->second;
+      if (Holds(condition_.get())) return true;
+      cached_ = nullptr;
+      return false;
     }
     if (plan_.hasLower) {
       pending_ = cursor_->SeekPrimaryKey({plan_.lower});  // else the walk goes on from where it belongs

@@ -3,6 +3,7 @@
 // included, and comparisons of two of its columns).
 #pragma once
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ struct KeyPlan {
   int64_t stopBound = 0;                // the scan ends past the bound
 };
 
+// Rows of an inner table found by key seeks, kept for the later outer rows
+// that seek the same key (a join reads the table again for every outer row).
+// Bounded in bytes; past the bound, seeks are not kept.
+struct KeyRowCache {
+  struct Row {
+    bool found = false;
+    std::vector<ValueView> values;  // bytes point into data
+    std::vector<uint8_t> data;
+  };
+  std::unordered_map<std::string, Row> rows;
+  size_t bytes = 0;
+  static constexpr size_t kLimit = 8u << 20;
+};
+
 class TableScan final : public RowCursor {
  public:
   // Takes the cursor (from EngineDatabase::OpenTable). With the table's
@@ -57,12 +72,17 @@ class TableScan final : public RowCursor {
   bool NextRow() override;
   bool DeleteRow() override;
   bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override;
+  bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override {
+    return cursor_->UpdateInformation(index, target, condition);
+  }
   // Runs the re-inserts that updates deferred; false with the error set.
   bool Finish();
   db::DbCursor* Cursor() { return cursor_; }
   // Starts over with another condition when the key plan seeks (so the
   // cursor's position does not matter); false, changing nothing, otherwise.
   bool Restart(std::unique_ptr<TableCondition>* condition, const db::TableSchema* schema);
+  // Point seeks look here first (not owned; for a join's inner tables).
+  void UseCache(KeyRowCache* cache) { cache_ = cache; }
   const KeyPlan& Plan() const { return plan_; }
 
  private:
@@ -77,6 +97,8 @@ class TableScan final : public RowCursor {
   Operand scratch_;
   KeyPlan plan_;
   bool started_ = false, pending_ = false, finished_ = false;
+  KeyRowCache* cache_ = nullptr;
+  const KeyRowCache::Row* cached_ = nullptr;  // the current row, from the cache
 };
 
 }  // namespace query

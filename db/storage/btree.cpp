@@ -461,6 +461,19 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
     node.ItemInserted(p, length);
     return true;
   }
+  // Before a leaf splits, the versions that committed transactions killed
+  // make room: a steady load of updates then reuses its pages.
+  if (db_->PurgeCommittedDead(node, &p)) {
+    path[level].offset = p;
+    used = node.used();
+    tail = used - p;
+    if (used + length <= kItemAreaSize) {
+      std::memmove(items + p + length, items + p, static_cast<size_t>(tail));
+      std::memcpy(items + p, item, static_cast<size_t>(length));
+      node.setUsed(used + length);
+      return true;
+    }
+  }
   node.ItemsMoved();
   *split = true;
   uint32_t tag = node.tag();
@@ -585,31 +598,37 @@ bool TreeHandle::UpdateCurrent(const uint8_t* payload, int32_t length) {
     if (!Insert(item.data(), static_cast<int32_t>(item.size()))) return false;
     return true;
   }
-  deferred_.push_back(std::move(item));
+  if (!deferred_.Add(std::move(item), DeferredKeyHash(newKey))) {
+    db_->SetFault(DbFault::kWriteFailed);  // the temporary stream failed
+    return false;
+  }
   return true;
 }
 
-bool TreeHandle::DeferredHasKey(const std::vector<uint8_t>& key) const {
+bool TreeHandle::DeferredHasKey(const std::vector<uint8_t>& key) {
   std::vector<uint8_t> k;
-  for (const std::vector<uint8_t>& item : deferred_)
-    if (KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &k) && k == key) return true;
-  return false;
+  return deferred_.Find(DeferredKeyHash(key), [&](const std::vector<uint8_t>& item) {
+    return KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &k) && k == key;
+  });
 }
 
 bool TreeHandle::FlushDeferred() {
-  if (deferred_.empty()) return true;
+  if (deferred_.Empty()) return true;
   // Through a handle of its own, so that this one keeps its place.
   TreeHandle inserter(db_, tree_, keyColumns_);
-  while (!deferred_.empty()) {
-    std::vector<uint8_t> item = std::move(deferred_.front());
-    deferred_.erase(deferred_.begin());
-    std::vector<uint8_t> key;
-    bool found;
-    if (!KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !inserter.Seek(key, &found) ||
-        !inserter.Insert(item.data(), static_cast<int32_t>(item.size()))) {
-      deferred_.insert(deferred_.begin(), std::move(item));
+  std::vector<uint8_t> item, key;
+  while (!deferred_.Empty()) {
+    // A record leaves the list only once it is in the tree, so a failed
+    // flush can be retried.
+    if (!deferred_.Front(&item)) {
+      db_->SetFault(DbFault::kReadFailed);
       return false;
     }
+    bool found;
+    if (!KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !inserter.Seek(key, &found) ||
+        !inserter.Insert(item.data(), static_cast<int32_t>(item.size())))
+      return false;
+    deferred_.Pop();
   }
   return true;
 }

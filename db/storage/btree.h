@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/storage/database_file.h"
+#include "db/storage/deferred_records.h"
 
 namespace vx {
 namespace db {
@@ -70,9 +71,10 @@ class TreeHandle {
 
   // Runs the deferred re-inserts (false when one failed); DropDeferred forgets them.
   bool FlushDeferred();
-  void DropDeferred() { deferred_.clear(); }
+  void DropDeferred() { deferred_.Clear(); }
   // Deferred records whose key equals key (for uniqueness checks).
-  bool DeferredHasKey(const std::vector<uint8_t>& key) const;
+  bool DeferredHasKey(const std::vector<uint8_t>& key);
+  size_t DeferredBytesInMemory() const { return deferred_.BytesInMemory(); }
 
   static constexpr int32_t kMaxDepth = 32;
 
@@ -105,7 +107,7 @@ class TreeHandle {
   std::vector<uint8_t> seekKey_;
   uint64_t epoch_ = 0;
   uint32_t descents_ = 0;  // pages entered by Next since the walk was placed
-  std::vector<std::vector<uint8_t>> deferred_;
+  DeferredRecords deferred_;
   mutable std::vector<uint8_t> scratch_;
 };
 

@@ -528,6 +528,22 @@ bool DatabaseFile::PurgeDead(uint8_t* bytes) {
   return removed;
 }
 
+bool DatabaseFile::PurgeCommittedDead(const PageRef& page, int32_t* offset) {
+  if (readOnly_ || page.tag() != kTableLeaf) return false;
+  // The bytes of items before *offset that go, so that *offset can follow.
+  const uint8_t* items = page.items();
+  uint32_t current = generation_ & 0xFFFFFF;
+  int32_t before = 0;
+  for (int32_t off = 0; off < *offset && off < page.used(); off += Get16(items + off))
+    if (items[off + 2] == kItemDead && Get24(items + off + 3) != current) before += Get16(items + off);
+  if (!PurgeDead(page.bytes())) return false;
+  MarkChanged(page);
+  *offset -= before;
+  page.page()->offsetsValid = false;
+  BumpEpoch();
+  return true;
+}
+
 PageRef DatabaseFile::GetPage(uint32_t n) {
   if (unusable_) {
     fault_ = DbFault::kUnusable;

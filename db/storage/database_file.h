@@ -96,6 +96,9 @@ class DatabaseFile {
   }
   uint32_t Generation() const { return generation_; }
   uint32_t IdCounter() const { return idCounter_; }
+  void RaiseIdCounter(uint32_t v) {
+    if (v > idCounter_) idCounter_ = v;
+  }
   // The header as last committed, and the file's length in bytes.
   const uint8_t* CommittedHeader() const { return diskHeader_; }
   int64_t FileLength() const { return fileLength_; }
@@ -105,6 +108,10 @@ class DatabaseFile {
   bool ReadOnly() const { return readOnly_; }
 
   PageRef GetPage(uint32_t n);
+  // Removes the items that committed transactions killed from a cached table
+  // leaf (marking it changed); *offset, an item's offset, follows its item (or
+  // the next one left). False when there were none.
+  bool PurgeCommittedDead(const PageRef& page, int32_t* offset);
   void MarkChanged(const PageRef& page);
   PageRef AllocatePage(uint32_t tag, bool ownOrigin, uint32_t origin);
 

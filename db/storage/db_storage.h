@@ -20,6 +20,9 @@ class DbStorage {
   virtual bool MainExists(const char* path) = 0;
   // Creates (or empties) the main file, opened for exclusive use.
   virtual Stream* CreateMain(const char* path) = 0;
+  // Puts the file `from` in the place of `to` in one step, and on the disk.
+  virtual bool ReplaceMain(const char* from, const char* to) = 0;
+  virtual bool DeleteMain(const char* path) = 0;
   virtual Stream* CreateJournal(const char* path) = 0;
   // Puts the folder entry of a file just created on the disk, so that a power
   // cut cannot lose the file while keeping what was written because of it.

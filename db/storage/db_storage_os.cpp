@@ -1,11 +1,15 @@
 // The database's files on the operating system's file system.
 #include "db/storage/db_storage.h"
 
-#if !defined(_WIN32)
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <string>
+#include <cstdio>
 #endif
 
 namespace vx {
@@ -53,6 +57,14 @@ class OsStorage final : public DbStorage {
     delete f;
     return FileStream::Open(path, FileStream::kReadWrite, true);
   }
+  bool ReplaceMain(const char* from, const char* to) override {
+#if defined(_WIN32)
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from, to) == 0 && FlushFolderOf(to);
+#endif
+  }
+  bool DeleteMain(const char* path) override { return OsDeleteFile(path); }
   Stream* CreateJournal(const char* path) override { return FileStream::Create(path); }
   bool FlushFolderOf(const char* path) override {
 #if defined(_WIN32)

@@ -8,8 +8,9 @@
 //   vxdb dump FILE TABLE        the rows, tab-separated under a header line
 //   vxdb csv FILE TABLE [OUT]   the rows as CSV (to OUT or standard output)
 //   vxdb check FILE             walks every tree and verifies its invariants
+//   vxdb vacuum FILE            rewrites the file compactly
 // Exit code 0 on success, 1 on a failure (message on standard error), 2 on bad usage.
-// Every command but create opens the file read-only and never writes to it.
+// Every command but create and vacuum opens the file read-only and never writes to it.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "db/tables/engine_database.h"
 #include "db/check/integrity_check.h"
 #include "db/tool/vxdb_shell.h"
+#include "db/tables/vacuum.h"
 
 using namespace vx::db;
 
@@ -144,12 +146,13 @@ const char kHelp[] =
     "  vxdb dump FILE TABLE        the rows, tab-separated under a header line\n"
     "  vxdb csv FILE TABLE [OUT]   the rows as CSV (to OUT or standard output)\n"
     "  vxdb check FILE             walks every tree and reports every finding\n"
+    "  vxdb vacuum FILE            rewrites the file compactly; it is replaced only once the copy is complete\n"
     "  vxdb --help | -h            this help;  vxdb --version  the version\n"
-    "All commands but create only read the file. Exit code 0 on success, 1 on a failure, 2 on bad usage.\n";
+    "All commands but create and vacuum only read the file. Exit code 0 on success, 1 on a failure, 2 on bad usage.\n";
 
 // The arguments each command takes after FILE: at least, at most.
 bool ArgumentsFit(const std::string& cmd, int extra) {
-  if (cmd == "create" || cmd == "tables" || cmd == "check") return extra == 0;
+  if (cmd == "create" || cmd == "tables" || cmd == "check" || cmd == "vacuum") return extra == 0;
   if (cmd == "schema" || cmd == "dump") return extra == 1;
   if (cmd == "csv") return extra == 1 || extra == 2;
   return false;
@@ -167,10 +170,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   // A first argument that names no command is the database of the SQL shell.
-  static const char* const kCommands[] = {"create", "tables", "schema", "dump", "csv", "check"};
-  bool isCommand = false;
-  for (const char* c : kCommands) isCommand = isCommand || (argc >= 2 && std::strcmp(argv[1], c) == 0);
-  if (argc >= 2 && !isCommand) return vx::db::RunShell(argc, argv);
+  bool isCommand = argc >= 2 && (ArgumentsFit(argv[1], 0) || ArgumentsFit(argv[1], 1) || ArgumentsFit(argv[1], 2));
+  if (argc >= 2 && !isCommand) {
+    // The shell takes one file and options; a second plain word means the
+    // first was meant as a command.
+    if (argc >= 3 && argv[2][0] != '-') {
+      std::fprintf(stderr, "vxdb: unknown command %s\n", argv[1]);
+      std::fputs(kHelp, stderr);
+      return 2;
+    }
+    return vx::db::RunShell(argc, argv);
+  }
   // The command and its arguments are checked before any file is touched.
   if (argc < 3 || !ArgumentsFit(argv[1], argc - 3)) {
     if (argc >= 2)
@@ -193,6 +203,18 @@ int main(int argc, char** argv) {
     }
     if (!db->Close()) return Fail(std::string(path) + ": writing the file", db);
     delete db;
+    return 0;
+  }
+  if (cmd == "vacuum") {
+    if (IsFolder(path)) {
+      std::fprintf(stderr, "vxdb: %s: is a folder, not a database file\n", path);
+      return 1;
+    }
+    std::string error;
+    if (!VacuumDatabase(OsDbStorage(), path, &error)) {
+      std::fprintf(stderr, "vxdb: %s: %s\n", path, error.c_str());
+      return 1;
+    }
     return 0;
   }
   EngineDatabase* db = OpenOrSay(path);

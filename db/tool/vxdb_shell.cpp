@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -405,6 +409,10 @@ int RunShell(int argc, char** argv) {
                  path, why);
     return 1;
   }
+#ifdef _WIN32
+  // CSV lines end in CR LF as written; the C library must not add a CR.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const bool interactive = !command && isatty(0);
   Shell shell(db, csv, keepGoing, interactive);
   int rc;

@@ -1,6 +1,6 @@
 // The standard open and save dialogs behind RuntimeGetOpenFolderItem and
-// RuntimeGetSaveFolderItem, and the seam through which tests answer them
-// without showing a dialog.
+// RuntimeGetSaveFolderItem, and the seams through which tests answer them
+// without showing a dialog: a hook, or the VX_FILEDIALOG setting (README).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,8 +7,9 @@
 #include <cstring>
 
 #include "files/folderitem/file_dialogs.h"
-#include "files/folderitem/file_types.h"
+#include "files/paths/file_types.h"
 #include "files/folderitem/folder_item.h"
+#include "runtime/platform/platform.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "values/strings/string.h"
 
@@ -19,8 +20,28 @@ FileDialogHook gHook = nullptr;
 
 constexpr DWORD kBufferSize = 256;
 
+// VX_FILEDIALOG=cancel or VX_FILEDIALOG=choose:<full path> answers every
+// dialog without showing it, for runs of whole applications in tests; the
+// dialog is written to standard error as one line.
+bool Scripted(const FileDialogRequest& r, std::string* chosen, bool* answer) {
+  char setting[1100];
+  if (!PlatformGetEnv("VX_FILEDIALOG", setting, sizeof setting)) return false;
+  static const char kChoose[] = "choose:";
+  bool choose = std::strncmp(setting, kChoose, sizeof kChoose - 1) == 0;
+  if (!choose && std::strcmp(setting, "cancel") != 0) return false;
+  std::string line = std::string("vx-filedialog: ") + (r.save ? "save" : "open") + " filter=";
+  for (char c : r.filter) line += c ? c : '|';
+  line += " name=" + r.initialName;
+  PlatformLogLine(line.c_str());
+  *answer = choose;
+  if (choose) *chosen = setting + sizeof kChoose - 1;
+  return true;
+}
+
 bool RunDialog(const FileDialogRequest& r, std::string* chosen) {
   if (gHook) return gHook(r, chosen);
+  bool answer = false;
+  if (Scripted(r, chosen, &answer)) return answer;
   char buffer[kBufferSize] = {};
   std::strncpy(buffer, r.initialName.c_str(), kBufferSize - 1);
   OPENFILENAMEA ofn;

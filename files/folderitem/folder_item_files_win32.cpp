@@ -8,7 +8,7 @@
 #include "files/folderitem/date_fields.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 #include "files/streams/read_ahead_file.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"

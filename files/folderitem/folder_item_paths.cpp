@@ -3,11 +3,11 @@
 // members that stand for Macintosh-only features, and the plug-in helpers.
 #include <cstring>
 
-#include "files/folderitem/file_types.h"
+#include "files/paths/file_types.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "files/folderitem/listing_cache.h"
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 #include "values/strings/string.h"
 
 using vx::FolderItemPath;

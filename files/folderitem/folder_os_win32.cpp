@@ -4,7 +4,7 @@
 
 #include "files/folderitem/folder_os.h"
 #include "files/folderitem/listing_cache.h"
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 
 namespace vx {
 

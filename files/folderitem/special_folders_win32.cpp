@@ -6,7 +6,8 @@
 
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "files/folderitem/path_triple.h"
+#include "files/folderitem/volume_order.h"
+#include "files/paths/path_triple.h"
 
 namespace {
 // Shell folder numbers.
@@ -65,19 +66,11 @@ int32_t getVolumeCount() {
   return count;
 }
 
-// C: to Z: first, then A: and B:.
 RuntimeObject* getVolume(int32_t index) {
-  if (index < 0) return nullptr;
-  DWORD mask = GetLogicalDrives();
-  for (int k = 0; k < 26; ++k) {
-    int letter = (k + 2) % 26;
-    if (!(mask & (1u << letter))) continue;
-    if (index-- == 0) {
-      char path[3] = {static_cast<char>('A' + letter), ':', 0};
-      return vx::NewFolderItem(path);
-    }
-  }
-  return nullptr;
+  int letter = vx::VolumeLetterAt(GetLogicalDrives(), index);
+  if (letter < 0) return nullptr;
+  char path[3] = {static_cast<char>('A' + letter), ':', 0};
+  return vx::NewFolderItem(path);
 }
 
 }  // extern "C"

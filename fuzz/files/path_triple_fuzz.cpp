@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 
 using namespace vx::paths;
 

@@ -60,7 +60,7 @@ void MemFree(void* p) {
 
 namespace {
 // A small block of words (1..63) under the held lock; nil when no chunk can be had.
-void* SmallTakeLocked(int32_t words, int32_t size) {
+__attribute__((always_inline)) inline void* SmallTakeLocked(int32_t words, int32_t size) {
   void* block = nullptr;
   if (void* head = gSmall.freeLists[words]) {
     gSmall.freeLists[words] = *static_cast<void**>(head);
@@ -84,7 +84,7 @@ void* SmallTakeLocked(int32_t words, int32_t size) {
   return block;
 }
 
-void SmallPutLocked(void* p, int32_t words, int32_t size) {
+__attribute__((always_inline)) inline void SmallPutLocked(void* p, int32_t words, int32_t size) {
   gSmall.used -= size;
   *static_cast<void**>(p) = gSmall.freeLists[words];
   gSmall.freeLists[words] = p;

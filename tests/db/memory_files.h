@@ -149,6 +149,17 @@ class MemoryFiles : public DbStorage {
     files[path].clear();
     return new File(this, path, true);
   }
+  bool ReplaceMain(const char* from, const char* to) override {
+    if (!files.count(from) || !Spend()) return false;
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+  bool DeleteMain(const char* path) override {
+    if (!Spend()) return false;
+    files.erase(path);
+    return true;
+  }
   Stream* CreateJournal(const char* path) override {
     if (readOnly || !Spend()) return nullptr;
     files[path].clear();

@@ -222,7 +222,7 @@ std::vector<std::string> OurRows(EngineDatabase* db, const std::string& sql) {
 void Differential::Round(EngineDatabase* mine, sqlite3* peer, int round) {
   std::vector<const Table*> from;
   const int shape = Pick(10);
-  if (shape < 3) from = {&tables_[0], &tables_[1]};
+  if (shape < 3) from = Pick(2) ? std::vector<const Table*>{&tables_[0], &tables_[1]} : std::vector<const Table*>{&tables_[1], &tables_[0]};
   else from = {&tables_[size_t(Pick(2))]};
   std::string whereOurs, whereTheirs;
   if (Pick(4)) {

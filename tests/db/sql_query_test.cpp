@@ -4,6 +4,7 @@
 
 #include "db/query/sort_cursor.h"
 #include "db/query/join_cursor.h"
+#include "db/query/result_cursor_definition.h"
 #include "db/query/table_scan.h"
 #include "db/sql/sql_parser.h"
 #include "files/bytestream/stream.h"
@@ -215,6 +216,61 @@ TEST_F(SqlQuery, HashedGroupsAgreeWithSortedGroups) {
   ASSERT_EQ(hashed.size(), 14u);  // 13 values and NULL
   EXPECT_EQ(hashed.front().substr(0, 5), "NULL|");
   for (size_t i = 0; i < hashed.size(); ++i) EXPECT_EQ(hashed[i] + "|0", sorted[i]);
+}
+
+// A result through the engine interface's cursor operations, as the
+// database classes see it: columns, values, and changes of its one table.
+TEST_F(SqlQuery, ResultsAnswerTheCursorOperations) {
+  People();
+  std::unique_ptr<query::RowCursor> rows;
+  ASSERT_FALSE(query::RunStatement(db_, "select name, id from people where age = 25", &rows));
+  const DBCursorDefinition* def = query::ResultCursorDefinition();
+  void* h = rows.release();
+  EXPECT_EQ(def->columnCount(h), 2);
+  RuntimeString* name = def->columnName(h, 1);
+  EXPECT_EQ(std::string(str::text(name), size_t(str::length(name))), "id");
+  str::release(name);
+  EXPECT_EQ(def->columnName(h, 2), nullptr);
+  ASSERT_TRUE(def->nextRow(h));
+  const void* bytes;
+  uint8_t type;
+  int32_t length;
+  def->columnValue(h, 0, &bytes, &type, &length);
+  EXPECT_EQ(std::string(static_cast<const char*>(bytes), size_t(length)), "SMITH");
+  const char *target, *where;
+  int32_t targetLength, whereLength;
+  ASSERT_TRUE(def->updateInformation(h, 0, &target, &targetLength, &where, &whereLength));
+  EXPECT_EQ(std::string(target, size_t(targetLength)), "people!name");
+  EXPECT_EQ(std::string(where, size_t(whereLength)), "id=1");
+  DBChange change{nullptr, 0, str::makeC("Smithers")};
+  def->updateRow(h, &change);
+  str::release(change.text);
+  ASSERT_TRUE(def->nextRow(h));
+  def->deleteRow(h);
+  EXPECT_FALSE(def->nextRow(h));
+  def->close(h);
+  EXPECT_EQ(Select("select id, name from people"), (RowList{"1|Smithers", "3|Smith", "4|smyth"}));
+
+  // A sorted result is not over one table's cursor: no changes through it.
+  ASSERT_FALSE(query::RunStatement(db_, "select name from people order by name", &rows));
+  h = rows.release();
+  ASSERT_TRUE(def->nextRow(h));
+  EXPECT_FALSE(def->updateInformation(h, 0, &target, &targetLength, &where, &whereLength));
+  def->deleteRow(h);
+  def->close(h);
+  EXPECT_EQ(Select("select count(*) from people"), (RowList{"3"}));
+}
+
+TEST_F(SqlQuery, SortColumnsAndJoinedTablesAreBounded) {
+  std::string create = "create table wide (c0 integer";
+  for (int i = 1; i < 130; ++i) create += ", c" + std::to_string(i) + " integer";
+  Run(create + ")");
+  Run("insert into wide (c0, c1) values (2, 1)");
+  EXPECT_EQ(Error("select * from wide order by 1"), "201 Too many columns to sort");
+  EXPECT_EQ(Select("select c0, c1 from wide order by 2"), (RowList{"2|1"}));
+  std::string from = "select c0 from wide";
+  for (int i = 1; i < 33; ++i) from += ", wide w" + std::to_string(i);
+  EXPECT_EQ(Error(from), "201 Too many tables");
 }
 
 TEST_F(SqlQuery, AlterAddsAColumn) {

@@ -102,6 +102,18 @@ TEST(VxdbTool, ReadingCommandsNeverWriteTheFile) {
   std::remove(path);
 }
 
+TEST(VxdbTool, VacuumRewritesTheFileInPlace) {
+  const char* path = "vxdb_vacuum.vxdb";
+  MakeDatabase(path);
+  EXPECT_EQ(RunTool(std::string("vacuum ") + path), 0) << Output();
+  EXPECT_EQ(RunTool(std::string("dump ") + path + " people"), 0);
+  EXPECT_EQ(Output(), "id\n1\n");
+  EXPECT_EQ(RunTool(std::string("check ") + path), 0) << Output();
+  EXPECT_EQ(RunTool("vacuum no_such_file.vxdb"), 1);
+  EXPECT_NE(Output().find("no_such_file.vxdb: no such file"), std::string::npos) << Output();
+  std::remove(path);
+}
+
 TEST(VxdbTool, CreateNeverOverwrites) {
   const char* path = "vxdb_existing.txt";
   std::ofstream(path, std::ios::binary) << "some text\n";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/bytestream/stream_codec.h"
-#include "files/folderitem/file_types.h"
+#include "files/paths/file_types.h"
 #include "runtime/startup/startup_settings.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "files/folderitem/file_dialogs.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
+#include "files/paths/path_triple.h"
 #include "files/streams/stream_routines.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -304,6 +305,17 @@ TEST_F(FolderItemTest, DatesRoundTrip) {
   EXPECT_EQ(vx::DateMoment(back), moment);
   folderSetModified(item, 0, nullptr);
   EXPECT_EQ(vx::DateMoment(Track(folderGetModified(item, 0))), moment) << "a nil Date changes nothing";
+  // A Date never set stands for the current moment, and keeps it.
+  RuntimeObject* unset = Track(vx::CreateInstance(vx::FindClassC("Date")));
+  FILETIME before, localBefore;
+  GetSystemTimeAsFileTime(&before);
+  FileTimeToLocalFileTime(&before, &localBefore);
+  folderSetModified(item, 0, unset);
+  EXPECT_TRUE(vx::DateIsSet(unset));
+  int64_t now = (static_cast<int64_t>(localBefore.dwHighDateTime) << 32) | localBefore.dwLowDateTime;
+  EXPECT_GE(vx::DateMoment(unset), now);
+  EXPECT_LT(vx::DateMoment(unset) - now, 600000000ll) << "within a minute";
+  EXPECT_EQ(vx::DateMoment(Track(folderGetModified(item, 0))), vx::DateMoment(unset));
   folderSetModified(In("missing"), 0, date);
   EXPECT_FALSE(FileExists(folder_ / "missing"));
 }
@@ -324,6 +336,14 @@ TEST_F(FolderItemTest, VolumesAndSpecialFolders) {
     EXPECT_TRUE(fileDirectoryGetter(f, 0)) << RawPath(f);
   }
   EXPECT_EQ(RawPath(Track(getTemporaryItemsFolder())).back(), '\\');
+  // Shell folders with a place in the file system, and virtual ones without.
+  for (RuntimeObject* (*shell)() : {getDesktopFolder, getFontsFolder, getAppleMenuFolder, getStartupItemsFolder}) {
+    RuntimeObject* f = Track(shell());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vx::paths::KindOf(RawPath(f)), vx::paths::PathKind::DriveLetter) << RawPath(f);
+  }
+  EXPECT_EQ(getControlPanelsFolder(), nullptr);
+  EXPECT_EQ(getTrashFolder(), nullptr);
   EXPECT_EQ(getShutdownItemsFolder(), nullptr);
   EXPECT_EQ(folderFindFolder(In("x"), 0), nullptr);
 }
@@ -384,4 +404,14 @@ TEST_F(FolderItemTest, DialogsThroughTheHook) {
   EXPECT_EQ(RuntimeGetOpenFolderItem(nullptr), nullptr) << "cancelled";
   EXPECT_EQ(RuntimeGetSaveFolderItem(nullptr, Arg("x")), nullptr);
   vx::SetFileDialogHook(nullptr);
+}
+
+TEST_F(FolderItemTest, DialogsScriptedByTheEnvironment) {
+  SetEnvironmentVariableA("VX_FILEDIALOG", ("choose:" + (folder_ / "picked.dat")).c_str());
+  RuntimeObject* picked = Track(RuntimeGetOpenFolderItem(Arg("Text")));
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(RawPath(picked), folder_ / "picked.dat");
+  SetEnvironmentVariableA("VX_FILEDIALOG", "cancel");
+  EXPECT_EQ(RuntimeGetSaveFolderItem(Arg("Text"), Arg("name")), nullptr);
+  SetEnvironmentVariableA("VX_FILEDIALOG", nullptr);
 }

@@ -150,3 +150,20 @@ TEST_F(ListingCacheTest, FolderThatCannotBeListedIsEmpty) {
   EXPECT_EQ(FolderItemItem(missing, 1), nullptr);
   vx::ReleaseObject(missing);
 }
+
+TEST_F(ListingCacheTest, WalkDeeperThanTheCacheStillSeesEverything) {
+  // 80 nested folders, each with a file and the next folder: deeper than the
+  // folders the cache keeps, so the outer ones are listed again, correctly.
+  std::string path = "R";
+  for (int depth = 0; depth < 80; ++depth) {
+    gTree[path] = {"file", "next"};
+    path += "\\next";
+  }
+  gTree[path] = {"last"};
+  RuntimeObject* root = FolderItemFromPath("R");
+  std::vector<std::string> seen;
+  Walk(root, true, &seen);
+  EXPECT_EQ(seen.size(), 80u * 2 + 1);
+  EXPECT_EQ(seen.back(), path + "\\last");
+  vx::ReleaseObject(root);
+}

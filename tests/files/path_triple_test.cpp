@@ -2,7 +2,8 @@
 // network and relative paths.
 #include <gtest/gtest.h>
 
-#include "files/folderitem/path_triple.h"
+#include "files/folderitem/volume_order.h"
+#include "files/paths/path_triple.h"
 
 using namespace vx::paths;
 
@@ -96,4 +97,19 @@ TEST(PathTriple, CombineTable) {
     EXPECT_EQ(Combine(c.base, c.name, CombineMode::Child), c.child) << c.base << " + " << c.name;
     EXPECT_EQ(Combine(c.base, c.name, CombineMode::Sibling), c.sibling) << c.base << " + " << c.name;
   }
+}
+
+TEST(VolumeOrder, CFirstThenTheRestThenAAndB) {
+  const uint32_t a = 1u << 0, b = 1u << 1, c = 1u << 2, d = 1u << 3, z = 1u << 25;
+  struct Case {
+    uint32_t mask;
+    int32_t index;
+    int letter;  // 0 for A:, -1 for none
+  };
+  const Case cases[] = {
+      {a | c, 0, 2},       {a | c, 1, 0},        {a | c, 2, -1},  {a | b | d | z, 0, 3},
+      {a | b | d | z, 1, 25}, {a | b | d | z, 2, 0}, {a | b | d | z, 3, 1}, {0, 0, -1},
+      {c, -1, -1},         {0xFFFFFFFFu, 25, 1},  // bits above Z: name no drive
+  };
+  for (const Case& k : cases) EXPECT_EQ(vx::VolumeLetterAt(k.mask, k.index), k.letter) << k.mask << " " << k.index;
 }

@@ -1,7 +1,10 @@
 // The small-block allocator, guarded records and resizable blocks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "runtime/memory/memory.h"
 #include "tests/runtime/box_capture.h"
@@ -147,3 +150,41 @@ TEST(Block, FailedResizeLeavesTheBlockAsItWas) {
   EXPECT_EQ(std::memcmp(b->data, "abcdefgh", 8), 0);
   DisposeBlock(b);
 }
+
+namespace {
+
+// Threads allocating and freeing at once: every block keeps what its thread
+// wrote until that thread frees it, and the counter comes back to where it was.
+TEST(SmallBlocks, ThreadsShareTheAllocatorSafely) {
+  int32_t before = SmallBytesUsed();
+  std::atomic<int> damaged{0};
+  auto work = [&](unsigned seed) {
+    void* held[64] = {};
+    int32_t sizes[64] = {};
+    for (int i = 0; i < 20000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      int k = int(seed >> 26);  // 0..63
+      if (held[k]) {
+        const unsigned char* p = static_cast<unsigned char*>(held[k]);
+        for (int32_t b = 0; b < sizes[k]; ++b) {
+          if (p[b] != static_cast<unsigned char>(k + b)) ++damaged;
+        }
+        SmallFree(held[k], sizes[k]);
+        held[k] = nullptr;
+      } else {
+        sizes[k] = 1 + int32_t((seed >> 8) % 252);
+        unsigned char* p = static_cast<unsigned char*>(SmallAllocate(sizes[k], false));
+        for (int32_t b = 0; b < sizes[k]; ++b) p[b] = static_cast<unsigned char>(k + b);
+        held[k] = p;
+      }
+    }
+    for (int k = 0; k < 64; ++k) SmallFree(held[k], sizes[k]);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 4; ++t) threads.emplace_back(work, 17u + t);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(damaged.load(), 0);
+  EXPECT_EQ(SmallBytesUsed(), before);
+}
+
+}  // namespace

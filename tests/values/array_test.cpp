@@ -126,6 +126,15 @@ TEST_F(ArrayTest, MoreThanTwentyDimensionsAndOverflowingBoundsAreRefused) {
   EXPECT_TRUE(Call(RuntimeArrayCreateAddIndex, b, -1, INT32_MAX).Raised(kOOB));
   EXPECT_EQ(b->dimensionCount, 0);
   RuntimeDisposeIntArray(b);
+
+  vxtest::BoxCapture boxes;
+  ArrayDescriptor* used = Make({3});
+  RuntimeDirectWriteIntArray(used, 0, 12345);
+  RuntimeArrayCreateAddIndex(used, 0, 3);  // too late: refused and reported
+  EXPECT_EQ(used->dimensionCount, 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("commonruntime : 190"), std::string::npos);
+  RuntimeDisposeIntArray(used);
 }
 
 TEST_F(ArrayTest, AWriteWhoseStorageCannotBeDescribedRaisesInsteadOfAShortBlock) {

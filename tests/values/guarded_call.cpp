@@ -1,3 +1,5 @@
+// The catching frame of guarded_call.h, in machine code laid out as the build
+// tool lays out compiled code, and the test-side helpers around it.
 #include "guarded_call.h"
 
 #include <cstdio>

@@ -51,6 +51,32 @@ TEST(String, ReleaseReturnsEveryByte) {
   EXPECT_EQ(RuntimeDebugMemoryUsed(), before);
 }
 
+TEST(String, ShortAndLongFormsAroundTheSmallBlockLimit) {
+  // Up to 234 bytes the record and its buffer share one small block (16 + 234
+  // + 2 = 252 bytes); longer strings keep two blocks. Both read and free alike.
+  for (int32_t n : {1, 233, 234, 235, 236, 251, 300}) {
+    int32_t before = RuntimeDebugMemoryUsed();
+    std::string text(static_cast<size_t>(n), 'a');
+    text.back() = 'z';
+    RuntimeString* s = str::make(text.data(), n);
+    EXPECT_EQ(s->length, static_cast<uint32_t>(n));
+    EXPECT_EQ(s->bufferSize, static_cast<uint32_t>(n) + 2);
+    EXPECT_EQ(s->buffer[n + 1], 0) << n;
+    EXPECT_EQ(std::string(str::text(s)), text) << n;
+    EXPECT_EQ(s->buffer == reinterpret_cast<unsigned char*>(s + 1), n <= 234) << n;
+    // The counter counts small blocks: a buffer past 252 bytes comes from the heap.
+    EXPECT_EQ(RuntimeDebugMemoryUsed(), before + 16 + (n + 2 <= 252 ? n + 2 : 0)) << n;
+    RuntimeString* copy = str::concatenate(s, nullptr);  // the same record, one more reference
+    str::release(copy);
+    str::release(s);
+    EXPECT_EQ(RuntimeDebugMemoryUsed(), before) << n;
+    // The freed block serves the next string of that size.
+    RuntimeString* again = str::make(text.data(), n);
+    if (n <= 234) EXPECT_EQ(again, s) << n;
+    str::release(again);
+  }
+}
+
 TEST(String, Slices) {
   struct Case {
     const char* op;

@@ -106,13 +106,13 @@ Pane::~Pane() {
   while (firstInner_) delete firstInner_;
   ForgetPane(this);
   if (window_) Unlink();
-  if (hwnd_ && window_) {
+  // After the window was torn down the handle names nothing (or, reused, a
+  // window that is not this pane's).
+  if (hwnd_ && window_ && !window_->TornDown() && IsWindow(hwnd_)) {
     RemovePropA(hwnd_, kInstanceProperty);
-    if (IsWindow(hwnd_)) {
-      char name[16];
-      if (GetClassNameA(hwnd_, name, sizeof name) && lstrcmpA(name, kPaneClassName) == 0) SetWindowLongA(hwnd_, 0, 0);
-      DestroyWindow(hwnd_);
-    }
+    char name[16];
+    if (GetClassNameA(hwnd_, name, sizeof name) && lstrcmpA(name, kPaneClassName) == 0) SetWindowLongA(hwnd_, 0, 0);
+    DestroyWindow(hwnd_);
   }
   str::release(balloonHelp_);
   str::release(disabledBalloonHelp_);
@@ -279,7 +279,9 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
 
 NativeControlPane::~NativeControlPane() {
   HWND h = Handle();
-  if (h && IsWindow(h) && original_) SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(original_));
+  if (h && original_ && !(Window() && Window()->TornDown()) && IsWindow(h)) {
+    SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(original_));
+  }
 }
 
 bool NativeControlPane::MouseDown(int x, int y, int modifiers) {

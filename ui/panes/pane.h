@@ -245,8 +245,10 @@ class WindowPane : public Pane {
   // Marks the window to be shown at the next loop pass.
   void MarkToShow(bool on) { toShow_ = on; }
   bool MarkedToShow() const { return toShow_; }
-  // Deletes the panes of the window (deepest first), after clearing the focus.
+  // Clears the focus, destroys the Win32 window (its children with it) and
+  // deletes the panes, deepest first.
   void DestroyPanes();
+  bool TornDown() const { return tornDown_; }
 
  protected:
   void RemoveFromLists();
@@ -260,6 +262,7 @@ class WindowPane : public Pane {
   COLORREF backColour_ = 0xFFFFFF;
   bool hasMenu_ = false;
   bool toShow_ = false;
+  bool tornDown_ = false;
 };
 
 // Frame styles of a kind (the table of frame kinds).

@@ -211,7 +211,19 @@ POINT ScreenToClientPoint(HWND hwnd, POINT p) {
 
 void TrackMouse() {
   POINT at;
-  if (!GetCursorPos(&at)) return;
+  if (GetCursorPos(&at)) TrackMouseAt(at);
+}
+
+void TrackMouseAtMessage() {
+  // Every move of the cursor comes with a message that carries its position,
+  // so the message's position tells whether the cursor moved without asking
+  // the system for it on every pass.
+  DWORD pos = GetMessagePos();
+  POINT at = {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+  TrackMouseAt(at);
+}
+
+void TrackMouseAt(POINT at) {
   if (at.x == gLastCursor.x && at.y == gLastCursor.y) return;
   gLastCursor = at;
   if (gCapture) {

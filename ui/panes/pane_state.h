@@ -67,8 +67,11 @@ Pane* FocusPane();
 // Forgets p wherever the framework remembers it (capture, focus, hover).
 void ForgetPane(Pane* p);
 
-// The mouse tracker, called by the event loop on every pass.
+// The mouse tracker: TrackMouse reads the cursor; the event loop's pass calls
+// TrackMouseAtMessage, which takes the position of the message just taken.
 void TrackMouse();
+void TrackMouseAtMessage();
+void TrackMouseAt(POINT screenPoint);
 WindowPane* HoveredWindow();
 
 // MDI mode and the menu bar, set by the MDI frame and menu layers.

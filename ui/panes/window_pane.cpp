@@ -4,6 +4,7 @@
 
 #include "runtime/loop/event_loop.h"
 #include "runtime/memory/assertion.h"
+#include "system/screens/screens.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
 #include "ui/panes/window_procedure.h"
@@ -148,6 +149,18 @@ void WindowPane::DestroyPanes() {
     if (f->Window() == this) SetFocusPane(nullptr);
   }
   SetFocusPaneField(nullptr);
+  // The top-level window goes first: Windows destroys the child windows with
+  // it in one pass while their panes still exist, and the panes then have no
+  // window of their own left to take down.
+  if (HWND h = Handle()) {
+    RemoveModal(h);
+    if (IsWindow(h)) {
+      SetWindowLongA(h, 0, 0);
+      DestroyWindow(h);
+    }
+    SetHandle(nullptr);
+  }
+  tornDown_ = true;
   while (Pane* p = FirstInner()) delete p;
 }
 
@@ -190,10 +203,10 @@ bool WindowPane::RightMouseDown(int x, int y, int modifiers) {
 void WindowPane::Activate() {
   active_ = 1;
   for (Pane* p = FirstInner(); p; p = p->Next()) p->Command(kCommandActivate);
-  if (frameKind_ != 1 && frameKind_ != 7 && focusPane_ && focusPane_->Showing()) {
-    Pane* keep = focusPane_;
-    focusPane_ = nullptr;
-    SetFocusPane(keep);
+  // Activation may come from the focus being set inside this window: then the
+  // remembered pane already has it.
+  if (frameKind_ != 1 && frameKind_ != 7 && focusPane_ && focusPane_->Showing() && vx::ui::FocusPane() != focusPane_) {
+    SetFocusPane(focusPane_);
   }
 }
 
@@ -379,6 +392,9 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     case WM_SIZE:
       w->SetBoundsField(w->ReadClientBounds());
       w->Resized();
+      return false;
+    case WM_DISPLAYCHANGE:
+      ForgetScreens();
       return false;
     case WM_CLOSE:
       w->CloseRequested();

@@ -107,6 +107,12 @@ ArrayDescriptor* RuntimeCreateArray() {
 
 void RuntimeArrayCreateAddIndex(ArrayDescriptor* array, int32_t lower, int32_t upper) {
   if (ReportNilArray(array, 189)) return;
+  // Dimensions are described before anything is stored: afterwards the
+  // stored values would be taken for vectors of the new dimension.
+  if (array->vector->count > 0) {
+    ReportAssertion(4, "commonruntime", 190);
+    return;
+  }
   int64_t bound = int64_t(upper) - int64_t(lower);
   // Beyond 20 dimensions the descriptor has no room; a bound beyond the
   // 32-bit range cannot be indexed.

@@ -1,16 +1,17 @@
 // The one sort of every array element type, over an index range [lo, hi],
-// given `ops` (taken by value: a small handle, kept in registers) with less(i, j) (a strict weak order on elements i and j) and
-// swap(i, j). The context travels in `ops`, so sorts on several threads do
-// not meet.
+// given `ops` (a small handle taken by value) with less(i, j), a strict weak
+// order on elements i and j, and swap(i, j). The context travels in `ops`, so
+// sorts on several threads do not meet. Numeric callers may supply their own
+// PartitionRange for their ops type (found by argument-dependent lookup).
 //
 // A whole range of up to five elements gets a selection sort; a larger one a
 // Hoare partition around the median of three, whose scans stop at elements
 // equal to the pivot, so input with few distinct values splits evenly and
 // stays O(n log n). Pieces of a partition of up to 16 elements are finished
-// with an insertion sort. Pending ranges wait on a fixed stack (the smaller side is
-// sorted first, so it never holds more than 32); a range that keeps splitting
-// badly is finished with a heap sort. Equal elements end in no defined order
-// among themselves.
+// with an insertion sort. Pending ranges wait on a fixed stack (the smaller
+// side is sorted first, so it never holds more than 32); a range that keeps
+// splitting badly is finished with a heap sort. Equal elements end in no
+// defined order among themselves.
 #pragma once
 #include <cstdint>
 

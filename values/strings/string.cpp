@@ -17,9 +17,20 @@ const unsigned char kEmptyPascal[1] = {0};
 // cannot change the shared empty text.
 unsigned char gNilWritable;
 
+// A short string is one small block: the record, then its buffer. Nothing
+// outside can tell: the record's layout and buffer size are as for two blocks,
+// and only release (below) frees either form, telling them apart by where the
+// buffer lies. Longer strings keep their buffer in a block of its own.
+constexpr int32_t kOneBlockLimit = (kSmallWordLimit - 1) * 4;
+
+bool InOneBlock(const RuntimeString* s) { return s->buffer == reinterpret_cast<const unsigned char*>(s + 1); }
+
 RuntimeString* allocate(int32_t n) {
   void *b, *r;
-  if (!SmallAllocatePair(n + 2, &b, sizeof(RuntimeString), &r)) {
+  if (n <= kOneBlockLimit - 2 - static_cast<int32_t>(sizeof(RuntimeString))) {
+    r = SmallAllocate(static_cast<int32_t>(sizeof(RuntimeString)) + n + 2, false);
+    b = static_cast<RuntimeString*>(r) + 1;
+  } else if (!SmallAllocatePair(n + 2, &b, sizeof(RuntimeString), &r)) {
     // Without memory for the text the string is empty; without a record the
     // process ends.
     b = SmallAllocate(n + 2, true);
@@ -80,7 +91,8 @@ void release(RuntimeString* s) {
     return;
   }
   if (--s->refCount == 0) {
-    SmallFreePair(s->buffer, static_cast<int32_t>(s->bufferSize), s, sizeof(RuntimeString));
+    if (InOneBlock(s)) SmallFree(s, static_cast<int32_t>(sizeof(RuntimeString) + s->bufferSize));
+    else SmallFreePair(s->buffer, static_cast<int32_t>(s->bufferSize), s, sizeof(RuntimeString));
   }
 }
 

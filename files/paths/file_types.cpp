@@ -1,7 +1,7 @@
 // File types are matched by extension without regard to case. Empty entries
 // of an extension list (".txt;" or ";;") are skipped everywhere: an empty
 // extension would match every path.
-#include "files/folderitem/file_types.h"
+#include "files/paths/file_types.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // letter and a colon at the start, and a network path only by two leading
 // backslashes: "a\b.txt" is relative and stays below the base it is combined
 // with. A network path's share ("\\server\share") plays the part of a drive.
-#include "files/folderitem/path_triple.h"
+#include "files/paths/path_triple.h"
 
 namespace vx {
 namespace paths {

@@ -1,0 +1,115 @@
+#include "db/storage/deferred_records.h"
+
+#include <cstring>
+
+namespace vx {
+namespace db {
+namespace {
+constexpr uint32_t kFilterBits = 1u << 19;  // 64 KB
+}  // namespace
+
+uint32_t DeferredKeyHash(const std::vector<uint8_t>& key) {
+  uint32_t h = 2166136261u;
+  for (uint8_t b : key) h = (h ^ b) * 16777619u;
+  return h;
+}
+
+uint32_t DeferredRecords::FilterBit(uint32_t hash, int which) const {
+  uint32_t h = which == 0 ? hash : (hash >> 16 | hash << 16) * 0x9E3779B1u;
+  return h % kFilterBits;
+}
+
+bool DeferredRecords::Add(std::vector<uint8_t> record, uint32_t keyHash) {
+  if (spillCount_ == spillTaken_ && memoryBytes_ + record.size() <= kMemoryLimit) {
+    memoryBytes_ += record.size();
+    memory_.push_back(std::move(record));
+    return true;
+  }
+  // Beyond the bound, and after the first spilled record (so the order holds),
+  // records go to the temporary stream.
+  if (!spill_) {
+    spill_ = FileStream::CreateTemporary();
+    if (!spill_) return false;
+    filter_.assign(kFilterBits / 8, 0);
+  }
+  uint32_t n = static_cast<uint32_t>(record.size());
+  if (!spill_->SetPosition(spillEnd_) || !spill_->Write(&n, 4) || !spill_->Write(record.data(), int32_t(n))) return false;
+  spillEnd_ += 4 + int32_t(n);
+  ++spillCount_;
+  for (int i = 0; i < 2; ++i) {
+    uint32_t bit = FilterBit(keyHash, i);
+    filter_[bit / 8] = static_cast<uint8_t>(filter_[bit / 8] | 1 << (bit % 8));
+  }
+  return true;
+}
+
+bool DeferredRecords::ReadAt(int32_t* position, std::vector<uint8_t>* record) {
+  uint32_t n = 0;
+  int32_t got = 0;
+  if (!spill_->SetPosition(*position) || !spill_->Read(&n, 4, &got) || got != 4 || n > uint32_t(spillEnd_)) return false;
+  record->resize(n);
+  if (!spill_->Read(record->data(), int32_t(n), &got) || got != int32_t(n)) return false;
+  *position += 4 + int32_t(n);
+  return true;
+}
+
+bool DeferredRecords::Front(std::vector<uint8_t>* record) {
+  if (memoryNext_ < memory_.size()) {
+    *record = memory_[memoryNext_];
+    return true;
+  }
+  if (spillTaken_ == spillCount_) return false;
+  int32_t at = spillRead_;
+  return ReadAt(&at, record);
+}
+
+void DeferredRecords::Pop() {
+  if (memoryNext_ < memory_.size()) {
+    memoryBytes_ -= memory_[memoryNext_].size();
+    std::vector<uint8_t>().swap(memory_[memoryNext_]);
+    if (++memoryNext_ == memory_.size()) {
+      memory_.clear();
+      memoryNext_ = 0;
+    }
+    return;
+  }
+  if (spillTaken_ == spillCount_) return;
+  uint32_t n = 0;
+  int32_t got = 0;
+  if (spill_->SetPosition(spillRead_) && spill_->Read(&n, 4, &got) && got == 4) spillRead_ += 4 + int32_t(n);
+  if (++spillTaken_ == spillCount_) Clear();
+}
+
+void DeferredRecords::Clear() {
+  memory_.clear();
+  memoryNext_ = 0;
+  memoryBytes_ = 0;
+  if (spill_) {
+    spill_->Close();  // a temporary stream goes away when closed
+    delete spill_;
+    spill_ = nullptr;
+  }
+  spillEnd_ = spillRead_ = 0;
+  spillCount_ = spillTaken_ = 0;
+  filter_.clear();
+}
+
+bool DeferredRecords::Find(uint32_t keyHash, const std::function<bool(const std::vector<uint8_t>&)>& match) {
+  for (size_t i = memoryNext_; i < memory_.size(); ++i)
+    if (match(memory_[i])) return true;
+  if (spillTaken_ == spillCount_) return false;
+  for (int i = 0; i < 2; ++i) {
+    uint32_t bit = FilterBit(keyHash, i);
+    if (!(filter_[bit / 8] & 1 << (bit % 8))) return false;
+  }
+  std::vector<uint8_t> record;
+  int32_t at = spillRead_;
+  for (uint32_t i = spillTaken_; i < spillCount_; ++i) {
+    if (!ReadAt(&at, &record)) return false;
+    if (match(record)) return true;
+  }
+  return false;
+}
+
+}  // namespace db
+}  // namespace vx

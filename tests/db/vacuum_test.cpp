@@ -1,0 +1,116 @@
+// Vacuum: the rewritten file holds the same rows, blobs and schema in fewer
+// pages, and a crash at any step of it leaves a whole file at the path.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "db_test_util.h"
+#include "db/tables/vacuum.h"
+#include "memory_files.h"
+
+namespace vx {
+namespace db {
+namespace test {
+namespace {
+
+// Rows inserted in a shuffled order, every third deleted, some with blobs.
+void Prepare(MemoryFiles& fs, std::vector<std::string>* rows) {
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(fs, "v.db", &fault);
+  uint8_t pk[] = {0};
+  db->CreateTable("t", {{"k", kTypeInteger, false}, {"v", kTypeText, true}, {"b", kTypeLongText, true}}, pk, 1);
+  db->CreateTable("log", {{"line", kTypeText, true}}, nullptr, 0);
+  std::vector<int> keys;
+  for (int k = 0; k < 1500; ++k) keys.push_back(k);
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(3));
+  for (int k : keys) {
+    std::vector<ValueSpec> row = {{"k", std::to_string(k)}, {"v", std::string(30 + k % 50, 'v')}};
+    if (k % 250 == 0) row.push_back({"b", std::string(6000 + k, 'b')});
+    ASSERT_TRUE(db->InsertRecord("t", row));
+    if (k % 100 == 0) {
+      ASSERT_TRUE(db->InsertRecord("log", {{"line", "row " + std::to_string(k)}}));
+    }
+  }
+  ASSERT_TRUE(db->Commit());
+  DbCursor* c = db->OpenTable("t");
+  for (int i = 0; c->NextRow(); ++i)
+    if (i % 3 == 0) c->DeleteRow();
+  delete c;
+  ASSERT_TRUE(db->Close());
+  delete db;
+  db = EngineDatabase::Open(fs, "v.db", &fault);
+  *rows = TableRows(db, "t");
+  std::vector<std::string> log = TableRows(db, "log");
+  rows->insert(rows->end(), log.begin(), log.end());
+  delete db;
+}
+
+std::vector<std::string> RowsAt(MemoryFiles& fs) {
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Open(fs, "v.db", &fault);
+  if (!db) return {"<not opened>"};
+  std::vector<std::string> rows = TableRows(db, "t");
+  std::vector<std::string> log = TableRows(db, "log");
+  rows.insert(rows.end(), log.begin(), log.end());
+  ExpectSound(db);
+  delete db;
+  return rows;
+}
+
+TEST(DbVacuum, TheCopyHoldsEverythingInFewerPages) {
+  MemoryFiles fs;
+  std::vector<std::string> rows;
+  Prepare(fs, &rows);
+  size_t before = fs.files["v.db"].size();
+  std::string error;
+  ASSERT_TRUE(VacuumDatabase(fs, "v.db", &error)) << error;
+  EXPECT_EQ(fs.files.count("v.db-vacuum"), 0u);
+  EXPECT_LT(fs.files["v.db"].size() * 10, before * 6) << before << " -> " << fs.files["v.db"].size();
+  EXPECT_EQ(RowsAt(fs), rows);
+  // The file goes on as before: new rows take ids above the old ones.
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Open(fs, "v.db", &fault);
+  ASSERT_TRUE(db->InsertRecord("t", {{"k", "100000"}, {"b", std::string(5000, 'n')}}));
+  ASSERT_TRUE(db->Close());
+  delete db;
+  std::vector<std::string> now = RowsAt(fs);
+  EXPECT_EQ(now.size(), rows.size() + 1);
+}
+
+TEST(DbVacuum, ACrashAtAnyStepLeavesAWholeFile) {
+  MemoryFiles clean;
+  std::vector<std::string> rows;
+  Prepare(clean, &rows);
+  MemoryFiles measure = clean;
+  long start = measure.spent;
+  std::string error;
+  ASSERT_TRUE(VacuumDatabase(measure, "v.db", &error));
+  long steps = measure.spent - start;
+  for (long k = 0; k <= steps; k += 1 + steps / 40) {
+    MemoryFiles fs = clean;
+    fs.budget = k;
+    VacuumDatabase(fs, "v.db", &error);
+    fs.Revive();
+    EXPECT_EQ(RowsAt(fs), rows) << "crash at step " << k << " of " << steps;
+  }
+}
+
+TEST(DbVacuum, ADamagedFileIsLeftAsItIs) {
+  MemoryFiles fs;
+  std::vector<std::string> rows;
+  Prepare(fs, &rows);
+  std::vector<uint8_t>& f = fs.files["v.db"];
+  f[f.size() - 1] = 9;  // slack of the last page
+  std::vector<uint8_t> before = f;
+  std::string error;
+  EXPECT_FALSE(VacuumDatabase(fs, "v.db", &error));
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_EQ(fs.files["v.db"], before);
+  EXPECT_FALSE(VacuumDatabase(fs, "none.db", &error));
+  EXPECT_EQ(error, "no such file");
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace db
+}  // namespace vx

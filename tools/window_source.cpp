@@ -1,0 +1,311 @@
+// Window description sources: parsing, encoding, decoding and formatting.
+#include "tools/window_source.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace vxtools {
+
+namespace {
+void Compact(std::vector<unsigned char>& out, int32_t v) {
+  uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  unsigned char sign = (v < 0 && v != INT32_MIN) ? 0x40 : 0;
+  out.push_back(static_cast<unsigned char>((magnitude & 0x3F) | sign));
+  magnitude >>= 6;
+  while (magnitude) {
+    out.back() |= 0x80;
+    out.push_back(static_cast<unsigned char>(magnitude & 0x7F));
+    magnitude >>= 7;
+  }
+}
+
+void Counted(std::vector<unsigned char>& out, const std::string& s) {
+  Compact(out, static_cast<int32_t>(s.size()));
+  out.insert(out.end(), s.begin(), s.end());
+}
+
+class Input {
+ public:
+  Input(const std::vector<unsigned char>& b, size_t from) : b_(b), at_(from) {}
+  bool Compact(int32_t* v) {
+    uint32_t magnitude = 0;
+    int shift = 0;
+    bool negative = false;
+    for (int i = 0; i < 5; ++i) {
+      if (at_ >= b_.size()) return false;
+      unsigned char c = b_[at_++];
+      if (i == 0) {
+        negative = (c & 0x40) != 0;
+        magnitude = c & 0x3F;
+        shift = 6;
+      } else {
+        magnitude |= static_cast<uint32_t>(c & 0x7F) << shift;
+        shift += 7;
+      }
+      if (!(c & 0x80)) {
+        *v = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool Text(std::string* s) {
+    int32_t n;
+    if (!Compact(&n)) return false;
+    if (n < 1) {
+      s->clear();
+      return true;
+    }
+    if (static_cast<size_t>(n) > b_.size() - at_) return false;
+    s->assign(reinterpret_cast<const char*>(&b_[at_]), static_cast<size_t>(n));
+    at_ += static_cast<size_t>(n);
+    return true;
+  }
+  size_t Left() const { return b_.size() - at_; }
+
+ private:
+  const std::vector<unsigned char>& b_;
+  size_t at_;
+};
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// A quoted text from position i (at the quote); false when unterminated.
+bool Quoted(const std::string& s, size_t* i, std::string* out) {
+  out->clear();
+  for (size_t k = *i + 1; k < s.size(); ++k) {
+    char c = s[k];
+    if (c == '"') {
+      *i = k + 1;
+      return true;
+    }
+    if (c == '\\' && k + 1 < s.size()) {
+      char n = s[++k];
+      out->push_back(n == 'n' ? '\n' : n == 'r' ? '\r' : n);
+    } else {
+      out->push_back(c);
+    }
+  }
+  return false;
+}
+
+bool Value(const std::string& raw, std::string* out) {
+  std::string v = Trim(raw);
+  if (!v.empty() && v[0] == '"') {
+    size_t i = 0;
+    return Quoted(v, &i, out) && Trim(v.substr(i)).empty();
+  }
+  *out = v;
+  return true;
+}
+
+// Words of a binding line: numbers and quoted texts.
+bool Words(const std::string& s, std::vector<std::string>* out) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == ' ' || s[i] == '\t' || s[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::string w;
+    if (s[i] == '"') {
+      if (!Quoted(s, &i, &w)) return false;
+    } else {
+      size_t e = s.find_first_of(" \t\r", i);
+      if (e == std::string::npos) e = s.size();
+      w = s.substr(i, e - i);
+      i = e;
+    }
+    out->push_back(w);
+  }
+  return true;
+}
+
+bool Number(const std::string& s, int32_t* v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long long n = std::strtoll(s.c_str(), &end, 10);
+  if (*end || n < INT32_MIN || n > INT32_MAX) return false;
+  *v = static_cast<int32_t>(n);
+  return true;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') q.push_back('\\');
+    if (c == '\n') {
+      q += "\\n";
+      continue;
+    }
+    if (c == '\r') {
+      q += "\\r";
+      continue;
+    }
+    q.push_back(c);
+  }
+  return q + "\"";
+}
+}  // namespace
+
+bool ParseWindowSource(const std::string& text, WindowSource* out, std::string* error) {
+  *out = WindowSource();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool sawWindow = false;
+  auto fail = [&](const char* what) {
+    *error = "line " + std::to_string(number) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    size_t eq = t.find('=');
+    std::string head = t.substr(0, t.find_first_of(" \t"));
+    if (eq == std::string::npos || head == "binding") {
+      std::vector<std::string> w;
+      if (!Words(t, &w)) return fail("an unterminated quoted text");
+      int32_t index = 0;
+      if (w[0] == "window") {
+        if (sawWindow) return fail("a second window");
+        if (w.size() != 2 || !Number(w[1], &index)) return fail("window takes one class index");
+        out->classIndex = index;
+        sawWindow = true;
+      } else if (w[0] == "control") {
+        if (!sawWindow) return fail("a control before the window");
+        if (w.size() != 2 || !Number(w[1], &index)) return fail("control takes one class index");
+        out->controls.push_back({index, {}});
+      } else if (w[0] == "binding") {
+        WindowSource::Binding b;
+        if (w.size() != 8 || !Number(w[1], &b.source) || !Number(w[3], &b.target) || !Number(w[5], &b.binder)) {
+          return fail("binding takes source, argument, target, argument, binder, source part, target part");
+        }
+        b.sourceArgument = w[2];
+        b.targetArgument = w[4];
+        b.sourcePart = w[6];
+        b.targetPart = w[7];
+        out->bindings.push_back(b);
+      } else {
+        return fail("expected window, control, binding or Name = value");
+      }
+      continue;
+    }
+    if (!sawWindow) return fail("a property before the window");
+    std::string name = Trim(t.substr(0, eq));
+    if (name.empty()) return fail("a property without a name");
+    std::string value;
+    if (!Value(t.substr(eq + 1), &value)) return fail("a malformed quoted value");
+    if (!out->bindings.empty()) return fail("a property after the bindings");
+    if (out->controls.empty()) out->pairs.push_back({name, value});
+    else out->controls.back().pairs.push_back({name, value});
+  }
+  if (!sawWindow) return fail("no window");
+  return true;
+}
+
+std::vector<unsigned char> EncodeWindowDescription(const WindowSource& w) {
+  std::vector<unsigned char> s;
+  Compact(s, static_cast<int32_t>(w.pairs.size()));
+  Compact(s, w.classIndex);
+  for (const auto& p : w.pairs) {
+    Counted(s, p.first);
+    Counted(s, p.second);
+  }
+  Compact(s, static_cast<int32_t>(w.controls.size()));
+  for (const auto& c : w.controls) {
+    Compact(s, c.classIndex);
+    Compact(s, static_cast<int32_t>(c.pairs.size()));
+    for (const auto& p : c.pairs) {
+      Counted(s, p.first);
+      Counted(s, p.second);
+    }
+  }
+  Compact(s, static_cast<int32_t>(w.bindings.size()));
+  for (const auto& b : w.bindings) {
+    Compact(s, b.source);
+    Counted(s, b.sourceArgument);
+    Compact(s, b.target);
+    Counted(s, b.targetArgument);
+    Compact(s, b.binder);
+    Counted(s, b.sourcePart);
+    Counted(s, b.targetPart);
+  }
+  std::vector<unsigned char> d(4);
+  uint32_t n = static_cast<uint32_t>(s.size());
+  std::memcpy(d.data(), &n, 4);
+  d.insert(d.end(), s.begin(), s.end());
+  return d;
+}
+
+bool DecodeWindowDescription(const std::vector<unsigned char>& bytes, WindowSource* out, std::string* error) {
+  *out = WindowSource();
+  uint32_t length = 0;
+  if (bytes.size() < 4) {
+    *error = "shorter than its length word";
+    return false;
+  }
+  std::memcpy(&length, bytes.data(), 4);
+  if (length != bytes.size() - 4) {
+    *error = "its length word says " + std::to_string(length) + " bytes, " + std::to_string(bytes.size() - 4) + " follow";
+    return false;
+  }
+  Input in(bytes, 4);
+  int32_t count = 0;
+  auto bad = [&](const char* what) {
+    *error = what;
+    return false;
+  };
+  auto pairs = [&](int32_t n, std::vector<std::pair<std::string, std::string>>* p) {
+    if (n < 0 || static_cast<size_t>(n) > in.Left() / 2) return false;
+    for (int32_t i = 0; i < n; ++i) {
+      std::string a, b;
+      if (!in.Text(&a) || !in.Text(&b)) return false;
+      p->push_back({a, b});
+    }
+    return true;
+  };
+  if (!in.Compact(&count) || !in.Compact(&out->classIndex) || !pairs(count, &out->pairs)) return bad("the window's pairs are damaged");
+  if (!in.Compact(&count) || count < 0 || static_cast<size_t>(count) > in.Left() / 2) return bad("the control count is damaged");
+  for (int32_t i = 0; i < count; ++i) {
+    WindowSource::Control c;
+    int32_t n = 0;
+    if (!in.Compact(&c.classIndex) || !in.Compact(&n) || !pairs(n, &c.pairs)) return bad("a control record is damaged");
+    out->controls.push_back(c);
+  }
+  if (!in.Compact(&count) || count < 0 || static_cast<size_t>(count) > in.Left() / 7) return bad("the binding count is damaged");
+  for (int32_t i = 0; i < count; ++i) {
+    WindowSource::Binding b;
+    if (!in.Compact(&b.source) || !in.Text(&b.sourceArgument) || !in.Compact(&b.target) || !in.Text(&b.targetArgument) ||
+        !in.Compact(&b.binder) || !in.Text(&b.sourcePart) || !in.Text(&b.targetPart)) {
+      return bad("a binding record is damaged");
+    }
+    out->bindings.push_back(b);
+  }
+  if (in.Left()) return bad("bytes follow the last binding");
+  return true;
+}
+
+std::string FormatWindowSource(const WindowSource& w) {
+  std::string s = "window " + std::to_string(w.classIndex) + "\n";
+  for (const auto& p : w.pairs) s += "  " + p.first + " = " + Quote(p.second) + "\n";
+  for (const auto& c : w.controls) {
+    s += "control " + std::to_string(c.classIndex) + "\n";
+    for (const auto& p : c.pairs) s += "  " + p.first + " = " + Quote(p.second) + "\n";
+  }
+  for (const auto& b : w.bindings) {
+    s += "binding " + std::to_string(b.source) + " " + Quote(b.sourceArgument) + " " + std::to_string(b.target) + " " +
+         Quote(b.targetArgument) + " " + std::to_string(b.binder) + " " + Quote(b.sourcePart) + " " +
+         Quote(b.targetPart) + "\n";
+  }
+  return s;
+}
+
+}  // namespace vxtools
