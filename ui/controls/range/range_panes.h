@@ -21,6 +21,11 @@ class RangePane : public NativeControlPane {
   virtual void SetMinimum(int32_t v) = 0;
   virtual void SetMaximum(int32_t v) = 0;
   virtual void SetValue(int32_t v) = 0;
+  // The relay starts listening from the present value.
+  void SetRelay(ControlRelay* relay) {
+    relay_ = relay;
+    lastReported_ = Value();
+  }
   int32_t lineStep = 1, pageStep = 10;
   bool liveScroll = false;
 
