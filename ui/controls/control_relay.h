@@ -23,6 +23,11 @@ class ControlRelay {
   virtual void ValueChanged(int32_t value) {}
   // Canvas drawing: graphics (borrowed) draws into the canvas for this call.
   virtual void Paint(RuntimeObject* graphics) {}
+  // Canvas mouse, relative to the canvas: true from MouseDown takes the mouse
+  // for MouseDrag and MouseUp.
+  virtual bool MouseDown(int32_t x, int32_t y) { return false; }
+  virtual void MouseDrag(int32_t x, int32_t y) {}
+  virtual void MouseUp(int32_t x, int32_t y) {}
 };
 
 // Loads the common controls (progress bar, trackbar, tab control) once.

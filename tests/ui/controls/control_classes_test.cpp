@@ -18,7 +18,9 @@
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_objects.h"
 #include "ui/controls/timers/timer_list.h"
+#include "ui/dispatch/keyboard_routing.h"
 #include "ui/panes/pane.h"
+#include "ui/panes/pane_state.h"
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
@@ -66,6 +68,13 @@ void OnAction(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Action"); }
 void OnChange(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Change"); }
 void OnValueChanged(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " ValueChanged"); }
 void OnPaint(RuntimeObject* o, RuntimeObject* g) { gEvents.push_back(NameOf(o) + " Paint"); }
+uint32_t OnMouseDown(RuntimeObject* o, int32_t x, int32_t y) {
+  gEvents.push_back(NameOf(o) + " MouseDown " + std::to_string(x) + "," + std::to_string(y));
+  return 1;
+}
+void OnMouseUp(RuntimeObject* o, int32_t x, int32_t y) {
+  gEvents.push_back(NameOf(o) + " MouseUp " + std::to_string(x) + "," + std::to_string(y));
+}
 
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
@@ -114,6 +123,10 @@ struct ControlClasses : ::testing::Test {
       AddHook(cls, "Change", reinterpret_cast<void*>(OnChange));
       AddHook(cls, "ValueChanged", reinterpret_cast<void*>(OnValueChanged));
       AddHook(cls, "Paint", reinterpret_cast<void*>(OnPaint));
+      if (std::string(kind) == "Canvas") {
+        AddHook(cls, "MouseDown", reinterpret_cast<void*>(OnMouseDown));
+        AddHook(cls, "MouseUp", reinterpret_cast<void*>(OnMouseUp));
+      }
       SetApplicationClass(KindIndex(kind), cls);
     }
   }
@@ -252,6 +265,31 @@ TEST_F(ControlClasses, PopupMenusTabPanelsAndRangesFromADescription) {
                                                "Roll ValueChanged"}));
 }
 
+TEST_F(ControlClasses, ReturnAndEscapePushTheDefaultAndCancelButtons) {
+  Open({{KindIndex("PushButton"), Control("OK", 10, 10, 80, 24, {{"Caption", "OK"}, {"Default", "True"}})},
+        {KindIndex("PushButton"), Control("Cancel", 100, 10, 80, 24, {{"Caption", "Cancel"}, {"Cancel", "True"}})},
+        {KindIndex("PushButton"), Control("Other", 190, 10, 80, 24, {{"Caption", "Other"}})}});
+  ASSERT_NE(window, nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
+  auto key = [&](WPARAM vk) {
+    MSG m = {h, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    return RouteKeyboard(&m);
+  };
+  PushButtonPane* ok = static_cast<PushButtonPane*>(AsControl(Get("OK"))->pane);
+  PushButtonPane* other = static_cast<PushButtonPane*>(AsControl(Get("Other"))->pane);
+  EXPECT_TRUE(key(VK_RETURN));
+  EXPECT_TRUE(key(VK_ESCAPE));
+  // A focused push button takes Return and the default look.
+  SetFocusPane(other);
+  EXPECT_EQ(GetWindowLongA(other->Button(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(ok->Button(), GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+  EXPECT_TRUE(key(VK_RETURN));
+  SetFocusPane(nullptr);
+  EXPECT_EQ(GetWindowLongA(ok->Button(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(other->Button(), GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"OK Action", "Cancel Action", "Other Action"}));
+}
+
 TEST_F(ControlClasses, CanvasesPaintAndShapesFollowTheirProperties) {
   Open({{KindIndex("Canvas"), Control("Sketch", 10, 10, 100, 80)},
         {KindIndex("Line"), Control("Rule", 0, 0, 0, 0, {{"X1", "150"}, {"Y1", "20"}, {"X2", "250"}, {"Y2", "20"},
@@ -262,6 +300,14 @@ TEST_F(ControlClasses, CanvasesPaintAndShapesFollowTheirProperties) {
   RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   vxtest::Pump();
   EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "Sketch Paint"), gEvents.end());
+  // A click in the canvas arrives relative to it, and the mouse-up follows.
+  HWND sketch = Hwnd("Sketch");
+  SendMessageA(sketch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  EXPECT_NE(CapturePane(), nullptr);
+  SendMessageA(sketch, WM_LBUTTONUP, 0, MAKELPARAM(7, 8));
+  EXPECT_EQ(CapturePane(), nullptr);
+  EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "Sketch MouseDown 5,6"), gEvents.end());
+  EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "Sketch MouseUp 7,8"), gEvents.end());
   RuntimeObject* g = canvasGraphicsGetter(Get("Sketch"), 0);
   EXPECT_NE(g, nullptr);
   ReleaseObject(g);

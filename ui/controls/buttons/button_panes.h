@@ -61,6 +61,14 @@ class PushButtonPane : public ButtonPane {
   bool IsCancel() const { return cancel_; }
   // Looks like the default button or not; sends BM_SETSTYLE only on a change.
   void ShowAsDefault(bool on);
+  void FocusGained() override;
+  void FocusLost() override;
+  // The look of every push button of the window: the focused pane when it is
+  // a push button, else the window's Default button, looks like the default.
+  static void UpdateDefaultLooks(WindowPane* window);
+  // The window's Default and Cancel buttons (showing and enabled), or nil.
+  static PushButtonPane* DefaultOf(WindowPane* window);
+  static PushButtonPane* CancelOf(WindowPane* window);
 
  private:
   bool default_ = false, cancel_ = false;

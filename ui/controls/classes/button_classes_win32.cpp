@@ -5,6 +5,7 @@
 #include "runtime/objects/objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_classes.h"
+#include "ui/dispatch/keyboard_routing.h"
 #include "ui/windows/window_routines.h"
 #include "values/strings/string.h"
 
@@ -262,7 +263,21 @@ constexpr int32_t Count(const T (&)[N]) {
 }
 }  // namespace
 
+namespace {
+// Return and Escape of the keyboard routing reach the push buttons.
+Pane* DefaultButton(WindowPane* window) { return PushButtonPane::DefaultOf(window); }
+Pane* CancelButton(WindowPane* window) { return PushButtonPane::CancelOf(window); }
+bool IsPushButton(Pane* pane) { return dynamic_cast<PushButtonPane*>(pane) != nullptr; }
+void PushPane(Pane* pane) {
+  if (PushButtonPane* b = dynamic_cast<PushButtonPane*>(pane)) b->Push();
+}
+}  // namespace
+
 void RegisterButtonClasses() {
+  KeyRouting().defaultButton = DefaultButton;
+  KeyRouting().cancelButton = CancelButton;
+  KeyRouting().isPushButton = IsPushButton;
+  KeyRouting().push = PushPane;
   RegisterControlClass("PushButton", nullptr, sizeof(PushButtonObject), gPushButtonEvents, Count(gPushButtonEvents),
                        gPushButtonProperties, Count(gPushButtonProperties), CreatePushButtonPane,
                        PushButtonDestructor);

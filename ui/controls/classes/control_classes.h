@@ -40,11 +40,21 @@ class ObjectRelay : public ControlRelay {
   void Paint(RuntimeObject* g) override {
     if (paint) paint(control_, g);
   }
+  bool MouseDown(int32_t x, int32_t y) override { return mouseDown && mouseDown(control_, x, y); }
+  void MouseDrag(int32_t x, int32_t y) override {
+    if (mouseDrag) mouseDrag(control_, x, y);
+  }
+  void MouseUp(int32_t x, int32_t y) override {
+    if (mouseUp) mouseUp(control_, x, y);
+  }
   void (*clicked)(RuntimeObject*) = nullptr;
   void (*unclicked)(RuntimeObject*) = nullptr;
   void (*changed)(RuntimeObject*) = nullptr;
   void (*valueChanged)(RuntimeObject*, int32_t) = nullptr;
   void (*paint)(RuntimeObject*, RuntimeObject*) = nullptr;
+  bool (*mouseDown)(RuntimeObject*, int32_t, int32_t) = nullptr;
+  void (*mouseDrag)(RuntimeObject*, int32_t, int32_t) = nullptr;
+  void (*mouseUp)(RuntimeObject*, int32_t, int32_t) = nullptr;
 
  private:
   RuntimeObject* control_;

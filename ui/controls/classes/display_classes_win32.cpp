@@ -14,7 +14,12 @@ namespace vx {
 namespace ui {
 
 namespace {
-EventTableEntry gCanvasEvents[] = {{0, "Paint", "g As Graphics", nullptr, 0, nullptr}};
+EventTableEntry gCanvasEvents[] = {
+    {0, "Paint", "g As Graphics", nullptr, 0, nullptr},
+    {0, "MouseDown", "X As Integer, Y As Integer", "Boolean", 501, nullptr},
+    {0, "MouseDrag", "X As Integer, Y As Integer", nullptr, 506, nullptr},
+    {0, "MouseUp", "X As Integer, Y As Integer", nullptr, 502, nullptr},
+};
 
 template <typename T, size_t N>
 constexpr int32_t Count(const T (&)[N]) {
@@ -126,11 +131,23 @@ void CanvasPaint(RuntimeObject* o, RuntimeObject* g) {
   ReleaseObject(o);
 }
 
+bool CanvasMouseDown(RuntimeObject* o, int32_t x, int32_t y) {
+  RetainObject(o);
+  bool take = FireBoolXY(o, gCanvasEvents[1].descriptor, x, y) && ControlLive(o);
+  ReleaseObject(o);
+  return take;
+}
+void CanvasMouseDrag(RuntimeObject* o, int32_t x, int32_t y) { FireXY(o, gCanvasEvents[2].descriptor, x, y); }
+void CanvasMouseUp(RuntimeObject* o, int32_t x, int32_t y) { FireXY(o, gCanvasEvents[3].descriptor, x, y); }
+
 void CreateCanvasPane(RuntimeObject* o) {
   CanvasObject* c = As<CanvasObject>(o);
   if (!c->relay) c->relay = new ObjectRelay(o);
   ObjectRelay* relay = static_cast<ObjectRelay*>(c->relay);
   relay->paint = CanvasPaint;
+  relay->mouseDown = CanvasMouseDown;
+  relay->mouseDrag = CanvasMouseDrag;
+  relay->mouseUp = CanvasMouseUp;
   bool hasPaint = HasHandler(o, gCanvasEvents[0].descriptor);
   CanvasPane* p = new CanvasPane(c->control.windowPane, c->control.tabPanelIndex, c->control.bounds, hasPaint, relay);
   p->AttachControl(o);

@@ -4,6 +4,7 @@
 
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
+#include "ui/panes/pane_state.h"
 
 namespace vx {
 namespace ui {
@@ -52,6 +53,23 @@ void CanvasPane::Draw(HDC dc) {
   relay_->Paint(g);
   ReleaseDrawing();
   ReleaseObject(g);
+}
+
+bool CanvasPane::MouseDown(int x, int y, int modifiers) {
+  // Controls inside the canvas are offered the click first.
+  if (CustomPane::MouseDown(x, y, modifiers)) return true;
+  if (!Enabled() || !relay_) return false;
+  if (!relay_->MouseDown(x - Bounds().left, y - Bounds().top)) return false;
+  SetCapturePane(this);
+  return true;
+}
+
+void CanvasPane::MouseDrag(int x, int y) {
+  if (relay_) relay_->MouseDrag(x - Bounds().left, y - Bounds().top);
+}
+
+void CanvasPane::MouseUp(int x, int y) {
+  if (relay_) relay_->MouseUp(x - Bounds().left, y - Bounds().top);
 }
 
 RuntimeObject* CanvasPane::Graphics() {

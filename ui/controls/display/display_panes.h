@@ -100,6 +100,10 @@ class CanvasPane : public CustomPane {
   CanvasPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, bool hasPaint, ControlRelay* relay);
   ~CanvasPane() override;
   void Draw(HDC dc) override;
+  // Only while enabled; a taken click makes the canvas the mouse-capture pane.
+  bool MouseDown(int x, int y, int modifiers) override;
+  void MouseDrag(int x, int y) override;
+  void MouseUp(int x, int y) override;
   // A new reference to the kept Graphics (made on first use).
   RuntimeObject* Graphics();
   // Draws the backdrop picture before Paint (nil: none); set by the picture layer.
