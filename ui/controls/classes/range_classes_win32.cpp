@@ -40,12 +40,15 @@ void CreateRangePane(RuntimeObject* o) {
   p->AttachControl(o);
   s->control.pane = p;
   // The design values go in before the relay listens: creation reports nothing.
+  p->redraw = false;
   p->SetMinimum(s->minimum);
   p->SetMaximum(s->maximum);
   p->SetValue(s->value);
   p->lineStep = s->lineStep;
   p->pageStep = s->pageStep;
   p->liveScroll = s->liveScroll != 0;
+  p->redraw = true;
+  if (p->Handle()) InvalidateRect(p->Handle(), nullptr, TRUE);
   p->SetRelay(relay);
   s->value = s->lastReported = p->Value();
   relay->valueChanged = Reported;
