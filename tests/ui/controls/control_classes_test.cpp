@@ -331,3 +331,14 @@ TEST_F(ControlClasses, ATimerFromADescriptionFiresThroughTheLoop) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Tick Action"}));
   EXPECT_EQ(timerModeGetter(tick, 0), 0);
 }
+
+TEST_F(ControlClasses, WithoutDesignValuesNothingIsSelectedAndTheBarFills) {
+  Open({{KindIndex("PopupMenu"), Control("Plain", 10, 10, 120, 20, {{"InitialValue", "One\rTwo"}})},
+        {KindIndex("ProgressBar"), Control("Bar", 10, 50, 200, 16)}});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(RuntimePopupSelectionGetter(Get("Plain"), 0), -1);
+  EXPECT_EQ(Take(popupTextGetter(Get("Plain"), 0)), "");
+  EXPECT_EQ(progressMaximumGetter(Get("Bar"), 0), 100);
+  EXPECT_EQ(SendMessageA(Hwnd("Bar"), PBM_GETRANGE, FALSE, 0), 100);
+  EXPECT_TRUE(gEvents.empty());
+}

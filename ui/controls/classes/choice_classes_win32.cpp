@@ -218,9 +218,15 @@ const PropertyEntry gTabPanelProperties[] = {
 };
 }  // namespace
 
+namespace {
+// Nothing is selected at creation unless the description says so.
+void PopupConstructor(RuntimeObject* o, ClassRecord*) { As<PopupMenuObject>(o)->listIndex = -1; }
+}  // namespace
+
 void RegisterChoiceClasses() {
-  RegisterControlClass("PopupMenu", nullptr, sizeof(PopupMenuObject), gPopupEvents, Count(gPopupEvents),
+  ClassRecord* popup = RegisterControlClass("PopupMenu", nullptr, sizeof(PopupMenuObject), gPopupEvents, Count(gPopupEvents),
                        gPopupProperties, Count(gPopupProperties), CreatePopupPane, PopupDestructor);
+  popup->constructor = PopupConstructor;
   RegisterControlClass("TabPanel", nullptr, sizeof(TabPanelObject), gTabPanelEvents, Count(gTabPanelEvents),
                        gTabPanelProperties, Count(gTabPanelProperties), CreateTabPanelPane, TabPanelDestructor);
   WindowHooks().windowBuilt = UpdateTabPages;

@@ -162,7 +162,9 @@ void CanvasDestructor(RuntimeObject* o, ClassRecord*) {
   c->relay = nullptr;
 }
 
-// Progress bars.
+// Progress bars: a fill from 0 to 100 unless the description says otherwise.
+void ProgressConstructor(RuntimeObject* o, ClassRecord*) { As<ProgressBarObject>(o)->maximum = 100; }
+
 void CreateProgressPane(RuntimeObject* o) {
   ProgressBarObject* b = As<ProgressBarObject>(o);
   ProgressBarPane* p = new ProgressBarPane(b->control.windowPane, b->control.tabPanelIndex, b->control.bounds,
@@ -313,8 +315,9 @@ void RegisterDisplayClasses() {
   gCanvasProperties[1].type = GraphicsClass();
   RegisterControlClass("Canvas", nullptr, sizeof(CanvasObject), gCanvasEvents, Count(gCanvasEvents),
                        gCanvasProperties, Count(gCanvasProperties), CreateCanvasPane, CanvasDestructor);
-  RegisterControlClass("ProgressBar", nullptr, sizeof(ProgressBarObject), nullptr, 0, gProgressProperties,
+  ClassRecord* progress = RegisterControlClass("ProgressBar", nullptr, sizeof(ProgressBarObject), nullptr, 0, gProgressProperties,
                        Count(gProgressProperties), CreateProgressPane, nullptr);
+  progress->constructor = ProgressConstructor;
 }
 
 }  // namespace ui
