@@ -32,7 +32,13 @@ function(vx_test name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE vxrt gtest_main ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "VX_MESSAGEBOX=log:continue")
+  # A test passes when GoogleTest says so at its end, not by its exit code
+  # alone: the runtime ends the process with code 0 (an unhandled exception, a
+  # missing routine, a quit assertion), which must not pass a test cut short.
+  # A failure, a sanitizer report or a crash after the summary still fails it.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "VX_MESSAGEBOX=log:continue"
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|wine: Unhandled")
 endfunction()
 
 # vx_bench(name src...): a benchmark of the optimised host build.

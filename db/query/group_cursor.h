@@ -30,7 +30,7 @@ class GroupCursor final : public RowCursor {
     int32_t count = 0;
     double value = 0;
     bool first = true;
-    alignas(8) uint8_t out[8];
+    alignas(8) uint8_t out[8] = {};
   };
 
   std::unique_ptr<RowCursor> source_;
@@ -76,7 +76,7 @@ class HashGroupCursor final : public RowCursor {
   std::vector<std::string> names_;
   std::vector<Group> groups_;
   size_t next_ = 0;
-  alignas(8) uint8_t out_[8];
+  alignas(8) uint8_t out_[8] = {};
 };
 
 }  // namespace query

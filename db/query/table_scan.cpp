@@ -67,47 +67,68 @@ bool KeyInteger(uint8_t type, const Operand& o) {
 }  // namespace
 
 void TableScan::PlanKey(const db::TableSchema* schema) {
-  std::vector<const TableCondition*> all;
+  std::vector<const TableCondition*>& all = conjuncts_;
+  all.clear();
   Conjuncts(condition_.get(), &all);
-  std::vector<int32_t> keyColumns;  // cursor indices of the key columns, in key order
-  std::vector<uint8_t> keyTypes;
-  for (uint8_t id : schema->primaryKey) {
-    for (int32_t i = 0; i < cursor_->ColumnCount(); ++i)
-      if (cursor_->Column(i).id == id) {
-        keyColumns.push_back(i);
-        keyTypes.push_back(cursor_->Column(i).type);
-      }
-  }
-  if (keyColumns.size() != schema->primaryKey.size()) return;
-  auto literal = [](const TableCondition* c) { return c->rightColumn < 0 && !c->patternIsColumn; };
   for (const TableCondition* c : all)
     if (c->op == TableCondition::kNever) plan_.never = true;
-  // "=" on every key column.
-  std::vector<std::string> point;
-  for (size_t k = 0; k < keyColumns.size(); ++k) {
-    for (const TableCondition* c : all)
-      if (c->op == sql::kOpEq && c->column == keyColumns[k] && literal(c) && KeyInteger(keyTypes[k], c->operand)) {
-        point.push_back(std::to_string(c->operand.integer));
-        break;
-      }
+  if (!keyKnown_) {
+    keyKnown_ = true;
+    for (uint8_t id : schema->primaryKey) {
+      for (int32_t i = 0; i < cursor_->ColumnCount(); ++i)
+        if (cursor_->Column(i).id == id) keyColumns_.push_back(i);
+      for (const db::ColumnSchema& c : schema->columns)
+        if (c.id == id) keySchema_.push_back(&c);
+    }
   }
-  if (!point.empty() && point.size() == keyColumns.size()) {
-    plan_.point = std::move(point);
+  const std::vector<int32_t>& keyColumns = keyColumns_;  // cursor indices, in key order
+  const std::vector<const db::ColumnSchema*>& keySchema = keySchema_;
+  const size_t n = schema->primaryKey.size();
+  if (n == 0 || keyColumns.size() != n || keySchema.size() != n) return;
+  auto usable = [&](const TableCondition* c, size_t k) {
+    return c->column == keyColumns[k] && c->rightColumn < 0 && !c->patternIsColumn &&
+           KeyInteger(keySchema[k]->type, c->operand);
+  };
+  // "=" on the leading key columns.
+  std::vector<std::string> from;
+  for (size_t k = 0; k < n; ++k) {
+    const TableCondition* eq = nullptr;
+    for (const TableCondition* c : all)
+      if (!eq && c->op == sql::kOpEq && usable(c, k)) eq = c;
+    if (!eq) break;
+    from.push_back(std::to_string(eq->operand.integer));
+  }
+  if (from.size() == n) {
+    plan_.point = std::move(from);
     return;
   }
-  if (keyColumns.empty()) return;
+  // Then the greatest lower bound of the next key column.
+  bool lower = false;
+  int64_t bound = 0;
+  for (const TableCondition* c : all)
+    if ((c->op == sql::kOpGt || c->op == sql::kOpGe) && usable(c, from.size()) && (!lower || c->operand.integer > bound)) {
+      lower = true;
+      bound = c->operand.integer;
+    }
+  if (lower) from.push_back(std::to_string(bound));
+  // The rows begin at the least values of the key columns after those: NOT NULL
+  // integers only, as a NULL would come before the least value.
+  if (!from.empty()) {
+    for (size_t k = from.size(); k < n && !from.empty(); ++k) {
+      if (keySchema[k]->nullable) from.clear();
+      else if (keySchema[k]->type == db::kTypeInteger) from.push_back("-2147483648");
+      else if (keySchema[k]->type == db::kTypeSmallInt) from.push_back("-32768");
+      else from.clear();
+    }
+    plan_.seekFrom = std::move(from);
+  }
+  // An upper bound on the first key column ends the walk.
   for (const TableCondition* c : all) {
-    if (c->column != keyColumns[0] || !literal(c) || !KeyInteger(keyTypes[0], c->operand)) continue;
-    if ((c->op == sql::kOpGt || c->op == sql::kOpGe) && keyColumns.size() == 1) {
-      if (!plan_.hasLower || c->operand.integer > std::stoll(plan_.lower)) plan_.lower = std::to_string(c->operand.integer);
-      plan_.hasLower = true;
-    } else if (c->op == sql::kOpLt || c->op == sql::kOpLe || c->op == sql::kOpEq) {
-      int64_t bound = c->operand.integer;
-      if (plan_.stopColumn < 0 || bound < plan_.stopBound) {
-        plan_.stopColumn = keyColumns[0];
-        plan_.stopOp = c->op;
-        plan_.stopBound = bound;
-      }
+    if (!usable(c, 0) || (c->op != sql::kOpLt && c->op != sql::kOpLe && c->op != sql::kOpEq)) continue;
+    if (plan_.stopColumn < 0 || c->operand.integer < plan_.stopBound) {
+      plan_.stopColumn = keyColumns[0];
+      plan_.stopOp = c->op;
+      plan_.stopBound = c->operand.integer;
     }
   }
 }
@@ -118,7 +139,7 @@ bool TableScan::Restart(std::unique_ptr<TableCondition>* condition, const db::Ta
   condition_ = std::move(*condition);
   plan_ = KeyPlan();
   PlanKey(schema);
-  if (plan_.point.empty() && !plan_.hasLower && !plan_.never) {
+  if (plan_.point.empty() && plan_.seekFrom.empty() && !plan_.never) {
     *condition = std::move(condition_);
     condition_ = std::move(old);
     plan_ = oldPlan;
@@ -228,8 +249,8 @@ bool TableScan::NextRow() {
       cached_ = nullptr;
       return false;
     }
-    if (plan_.hasLower) {
-      pending_ = cursor_->SeekPrimaryKey({plan_.lower});  // else the walk goes on from where it belongs
+    if (!plan_.seekFrom.empty()) {
+      pending_ = cursor_->SeekPrimaryKey(plan_.seekFrom);  // else the walk goes on from where it belongs
       if (!pending_ && db_->ErrorCode()) return NoteEngineError();
     }
   }

@@ -38,8 +38,7 @@ sql::SqlError ConditionForTable(const sql::Condition* c, const db::DbCursor& cur
 struct KeyPlan {
   bool never = false;                   // a conjunct that holds for no row
   std::vector<std::string> point;       // "=" on every key column: one seek
-  std::string lower;                    // ">", ">=" on a one-column key: seek here
-  bool hasLower = false;
+  std::vector<std::string> seekFrom;    // a whole key where the rows begin
   int32_t stopColumn = -1;              // the first key column, bounded above:
   int32_t stopOp = 0;                   // "<", "<=" or "="
   int64_t stopBound = 0;                // the scan ends past the bound
@@ -97,6 +96,11 @@ class TableScan final : public RowCursor {
   Operand scratch_;
   KeyPlan plan_;
   bool started_ = false, pending_ = false, finished_ = false;
+  // The key columns: cursor indices and schema, found at the first plan.
+  bool keyKnown_ = false;
+  std::vector<int32_t> keyColumns_;
+  std::vector<const db::ColumnSchema*> keySchema_;
+  std::vector<const TableCondition*> conjuncts_;
   KeyRowCache* cache_ = nullptr;
   const KeyRowCache::Row* cached_ = nullptr;  // the current row, from the cache
 };

@@ -10,14 +10,22 @@ namespace db {
 namespace {
 
 // The rollback journal beside the file ("<path>-journal"):
-//   "VXDBJNL1", u32 generation, u32 page count before the commit,
-//   u32 entry count, the 64-byte header as last committed,
-//   entries {u32 page number, 8192 bytes as last committed},
+//   "VXDBJNL2", u32 generation, u32 page count before the commit,
+//   u32 entry count, the 64-byte header as last committed, the 16 bytes the
+//   commit writes at header offset 8 (generation, flag, id counter, catalog
+//   root), entries {u32 page number, 8192 bytes as last committed},
 //   u32 checksum of everything before it, "VXDBJEND".
-// It is complete (and so usable) only when length, checksum and end mark agree.
-constexpr char kJournalMagic[8] = {'V', 'X', 'D', 'B', 'J', 'N', 'L', '1'};
+// It is complete only when length, checksum and end mark agree; a complete
+// journal is live (its commit was cut short) until the header holds the words
+// it names, which the commit writes only once its pages are on the disk.
+// Journals of earlier builds ("VXDBJNL1", without the words) are live while
+// the header's transaction flag is set.
+constexpr char kJournalMagic[8] = {'V', 'X', 'D', 'B', 'J', 'N', 'L', '2'};
+constexpr char kJournalMagicV1[8] = {'V', 'X', 'D', 'B', 'J', 'N', 'L', '1'};
 constexpr char kJournalEnd[8] = {'V', 'X', 'D', 'B', 'J', 'E', 'N', 'D'};
-constexpr int32_t kJournalHead = 8 + 12 + kHeaderSize;
+constexpr int32_t kJournalWords = 8 + 12 + kHeaderSize;  // offset of the header words
+constexpr int32_t kJournalHead = kJournalWords + 16;
+constexpr int32_t kJournalHeadV1 = kJournalWords;
 constexpr int32_t kJournalEntry = 4 + kPageSize;
 constexpr int32_t kJournalTail = 4 + 8;
 // Positions are signed 32-bit: the file stays below 2 GB.
@@ -153,21 +161,30 @@ bool DatabaseFile::ReadHeader() {
     return false;
   }
   std::string journal = JournalPath(path_.c_str());
-  if (Get32(h + kHeaderTransactionFlag) != 0) {
-    // A commit was cut short: restore what it overwrote, or, when it had not
-    // begun writing in place, just end the transaction.
+  bool flag = Get32(h + kHeaderTransactionFlag) != 0;
+  if (flag || storage_.JournalExists(journal.c_str())) {
+    // A commit may have been cut short: restore what it overwrote; a journal
+    // that is stale or was never finished is simply removed.
+    JournalState state;
+    std::vector<uint8_t> j;
+    if (!ReadJournal(h, &j, &state)) return false;
+    bool live = state == JournalState::kLive || (flag && state == JournalState::kWhole);
     if (neverWrite_) {
-      fault_ = DbFault::kNeedsRecovery;
-      return false;
+      if (live || flag) {
+        fault_ = DbFault::kNeedsRecovery;
+        return false;
+      }
+    } else if (live || flag) {
+      if (readOnly_) {
+        fault_ = DbFault::kWriteFailed;
+        return false;
+      }
+      if (!Recover(live ? &j : nullptr)) return false;
+      return ReadHeader();
+    } else if (!readOnly_) {
+      storage_.DeleteJournal(journal.c_str());
     }
-    if (readOnly_) {
-      fault_ = DbFault::kWriteFailed;
-      return false;
-    }
-    if (!Recover()) return false;
-    return ReadHeader();
   }
-  if (!readOnly_ && storage_.JournalExists(journal.c_str())) storage_.DeleteJournal(journal.c_str());
   uint32_t pages = static_cast<uint32_t>((len - kHeaderSize) / kPageSize);
   if (pages > kMaxPages || Get32(h + kHeaderCatalogRoot) >= pages) {
     fault_ = DbFault::kDamaged;
@@ -182,50 +199,62 @@ bool DatabaseFile::ReadHeader() {
   return true;
 }
 
-bool DatabaseFile::Recover() {
+// Reads the journal beside the file and tells what it is for the header h.
+// False (with the fault set) when it is there but cannot be read now: its
+// pages may be needed, so the file stays as it is until an open can read it.
+bool DatabaseFile::ReadJournal(const uint8_t* h, std::vector<uint8_t>* j, JournalState* state) {
+  *state = JournalState::kNone;
   std::string journalPath = JournalPath(path_.c_str());
-  std::vector<uint8_t> j;
-  bool complete = false;
   Stream* js = storage_.OpenJournal(journalPath.c_str());
-  if (!js && storage_.JournalExists(journalPath.c_str())) {
-    // There but not readable now (another program holds it): its pages may be
-    // needed, so the file stays as it is until an open can read it.
-    fault_ = DbFault::kReadFailed;
+  if (!js) {
+    if (!storage_.JournalExists(journalPath.c_str())) return true;
+    fault_ = neverWrite_ ? DbFault::kNeedsRecovery : DbFault::kReadFailed;
     return false;
   }
-  if (js) {
-    bool read = ReadAll(js, &j);
-    js->Close();
-    delete js;
-    if (!read) {
-      fault_ = DbFault::kReadFailed;
-      return false;
-    }
-    if (j.size() >= size_t(kJournalHead + kJournalTail) && std::memcmp(j.data(), kJournalMagic, 8) == 0) {
-      uint32_t entries = Get32(j.data() + 16);
-      size_t expect = size_t(kJournalHead) + size_t(entries) * kJournalEntry + kJournalTail;
-      if (entries <= kMaxPages && j.size() == expect &&
-          std::memcmp(j.data() + expect - 8, kJournalEnd, 8) == 0 &&
-          Get32(j.data() + expect - 12) == Checksum(kChecksumSeed, j.data(), expect - 12)) {
-        complete = true;
-      }
-    }
+  bool read = ReadAll(js, j);
+  js->Close();
+  delete js;
+  if (!read) {
+    fault_ = neverWrite_ ? DbFault::kNeedsRecovery : DbFault::kReadFailed;
+    return false;
   }
-  if (complete && !JournalFits(j)) {
+  *state = JournalState::kPartial;
+  bool v2 = j->size() >= 8 && std::memcmp(j->data(), kJournalMagic, 8) == 0;
+  bool v1 = j->size() >= 8 && std::memcmp(j->data(), kJournalMagicV1, 8) == 0;
+  size_t head = v2 ? kJournalHead : kJournalHeadV1;
+  if ((!v1 && !v2) || j->size() < head + kJournalTail) return true;
+  uint32_t entries = Get32(j->data() + 16);
+  size_t expect = head + size_t(entries) * kJournalEntry + kJournalTail;
+  if (entries > kMaxPages || j->size() != expect || std::memcmp(j->data() + expect - 8, kJournalEnd, 8) != 0 ||
+      Get32(j->data() + expect - 12) != Checksum(kChecksumSeed, j->data(), expect - 12)) {
+    return true;
+  }
+  *state = JournalState::kWhole;
+  if (v2 && std::memcmp(h + kHeaderGeneration, j->data() + kJournalWords, 16) != 0) *state = JournalState::kLive;
+  return true;
+}
+
+// Restores the pages and header of a live journal (nil: none, just clear the
+// flag an earlier build left), then removes the journal.
+bool DatabaseFile::Recover(const std::vector<uint8_t>* journal) {
+  std::string journalPath = JournalPath(path_.c_str());
+  if (journal && !JournalFits(*journal)) {
     // Whole and summed, yet it names pages or lengths this file cannot have:
     // restoring it would cut or scatter the file, so nothing is touched.
     fault_ = DbFault::kDamaged;
     return false;
   }
-  if (complete) {
+  if (journal) {
+    const std::vector<uint8_t>& j = *journal;
+    bool v2 = std::memcmp(j.data(), kJournalMagic, 8) == 0;
     uint32_t entries = Get32(j.data() + 16);
     uint32_t oldPages = Get32(j.data() + 12);
-    const uint8_t* e = j.data() + kJournalHead;
+    const uint8_t* e = j.data() + (v2 ? kJournalHead : kJournalHeadV1);
     for (uint32_t i = 0; i < entries; ++i, e += kJournalEntry) {
       if (!WriteAt(PageOffset(Get32(e)), e + 4, kPageSize)) return FailWrite(), false;
     }
-    // The pages must be on the disk before the header that clears the flag:
-    // a disk keeps no order among the writes of one flush.
+    // The pages must be on the disk before the header: a disk keeps no order
+    // among the writes of one flush.
     if (!stream_->SetLength(static_cast<int32_t>(PageOffset(oldPages))) || !stream_->Flush() ||
         !WriteAt(0, j.data() + 20, kHeaderSize) || !stream_->Flush()) {
       return FailWrite(), false;
@@ -255,7 +284,7 @@ bool DatabaseFile::JournalFits(const std::vector<uint8_t>& j) {
   for (int i = kHeaderCatalogRoot + 4; i < kHeaderSize; ++i)
     if (header[i] != 0) return false;
   std::vector<bool> named(oldPages, false);
-  const uint8_t* e = j.data() + kJournalHead;
+  const uint8_t* e = j.data() + (std::memcmp(j.data(), kJournalMagic, 8) == 0 ? kJournalHead : kJournalHeadV1);
   for (uint32_t i = 0; i < entries; ++i, e += kJournalEntry) {
     uint32_t n = Get32(e);
     if (n >= oldPages || named[n] || !ValidatePage(e + 4, n)) return false;
@@ -277,8 +306,9 @@ bool DatabaseFile::WriteWord(int offset, uint32_t v) {
   return WriteAt(offset, b, 4);
 }
 
-bool DatabaseFile::WriteJournal() {
+bool DatabaseFile::WriteJournal(const uint8_t* words) {
   std::string journalPath = JournalPath(path_.c_str());
+  bool existed = storage_.JournalExists(journalPath.c_str());
   Stream* js = storage_.CreateJournal(journalPath.c_str());
   if (!js) return false;
   bool ok = true;
@@ -297,6 +327,7 @@ bool DatabaseFile::WriteJournal() {
   Put32(head + 12, committedPageCount_);
   Put32(head + 16, static_cast<uint32_t>(overwritten.size()));
   std::memcpy(head + 20, diskHeader_, kHeaderSize);
+  std::memcpy(head + kJournalWords, words, 16);
   put(head, kJournalHead);
   std::vector<uint8_t> entry(kJournalEntry);
   for (CachedPage* p : overwritten) {
@@ -318,8 +349,9 @@ bool DatabaseFile::WriteJournal() {
   if (!js->Close()) ok = false;
   delete js;
   // A journal the folder does not yet name could vanish in a power cut while
-  // the pages it protects are half written.
-  if (ok) ok = storage_.FlushFolderOf(journalPath.c_str());
+  // the pages it protects are half written. The journal stays between commits
+  // (emptied), so this is needed once.
+  if (ok && !existed) ok = storage_.FlushFolderOf(journalPath.c_str());
   return ok;
 }
 
@@ -335,33 +367,39 @@ bool DatabaseFile::Commit() {
     return false;
   }
   std::string journalPath = JournalPath(path_.c_str());
-  if (!WriteJournal()) {
+  // The header words this commit ends with; the journal names them, so that
+  // once they are in the header the journal is known to be stale.
+  uint8_t words[16];
+  Put32(words, generation_);
+  Put32(words + 4, 0);
+  Put32(words + 8, idCounter_);
+  Put32(words + 12, catalogRoot_);
+  if (!WriteJournal(words)) {
     // Nothing was written in place: the transaction stays open.
     storage_.DeleteJournal(journalPath.c_str());
     FailWrite();
     return false;
   }
-  uint8_t words[16];
-  Put32(words, generation_);
-  Put32(words + 4, 1);
-  Put32(words + 8, idCounter_);
-  Put32(words + 12, catalogRoot_);
-  bool ok = WriteWord(kHeaderTransactionFlag, 1) && stream_->Flush();
-  if (ok && pageCount_ != committedPageCount_)
-    ok = stream_->SetLength(static_cast<int32_t>(PageOffset(pageCount_)));
+  // Two flushes: the pages, then the header words that end the commit.
+  bool ok = true;
+  if (pageCount_ != committedPageCount_) ok = stream_->SetLength(static_cast<int32_t>(PageOffset(pageCount_)));
   for (size_t i = 0; ok && i < changed_.size(); ++i)
     ok = WriteAt(PageOffset(changed_[i]->number), changed_[i]->bytes, kPageSize);
+  ok = ok && stream_->Flush();
   ok = ok && WriteAt(kHeaderGeneration, words, 16) && stream_->Flush();
-  ok = ok && WriteWord(kHeaderTransactionFlag, 0) && stream_->Flush();
   if (!ok) {
     // The file is half written; the journal restores it at the next open.
     unusable_ = true;
     FailWrite();
     return false;
   }
-  storage_.DeleteJournal(journalPath.c_str());
+  // Emptied, not removed: the next commit then needs no folder flush. Should
+  // this not reach the disk, the journal is stale by the header's words.
+  if (Stream* empty = storage_.CreateJournal(journalPath.c_str())) {
+    empty->Close();
+    delete empty;
+  }
   std::memcpy(diskHeader_ + kHeaderGeneration, words, 16);
-  Put32(diskHeader_ + kHeaderTransactionFlag, 0);
   for (CachedPage* p : changed_) p->changed = false;
   changed_.clear();
   committedPageCount_ = pageCount_;
@@ -391,6 +429,10 @@ void DatabaseFile::EndTransaction() {
 
 bool DatabaseFile::Close() {
   bool ok = Commit();
+  if (ok && !readOnly_) {
+    std::string journalPath = JournalPath(path_.c_str());
+    if (storage_.JournalExists(journalPath.c_str())) storage_.DeleteJournal(journalPath.c_str());
+  }
   DropCache(false);
   if (stream_) {
     if (!stream_->Close()) ok = false;
@@ -459,7 +501,7 @@ void DatabaseFile::EvictClean() {
     CachedPage* next = p->newer;
     if (p->pins == 0 && !p->changed) {
       Unlink(p);
-      cache_.erase(p->number);
+      cache_.Erase(p->number);
       delete p;
     }
     p = next;
@@ -472,12 +514,12 @@ void DatabaseFile::DropCache(bool changedOnly) {
     CachedPage* next = p->newer;
     if (!changedOnly || p->changed) {
       Unlink(p);
-      cache_.erase(p->number);
+      cache_.Erase(p->number);
       delete p;
     }
     p = next;
   }
-  if (!changedOnly) cache_.clear();
+  if (!changedOnly) cache_.Clear();
   changed_.clear();
 }
 
@@ -553,9 +595,7 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
     fault_ = DbFault::kDamaged;
     return PageRef();
   }
-  auto it = cache_.find(n);
-  if (it != cache_.end()) {
-    CachedPage* p = it->second;
+  if (CachedPage* p = cache_.Find(n)) {
     Touch(p);
     ++p->pins;
     return PageRef(this, p);
@@ -593,7 +633,7 @@ void DatabaseFile::Adopt(CachedPage* p, uint32_t n) {
   p->pins = 1;
   p->changed = false;
   p->offsetsValid = false;
-  cache_[n] = p;
+  cache_.Put(n, p);
   Touch(p);
 }
 

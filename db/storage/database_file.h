@@ -43,6 +43,32 @@ struct CachedPage {
 
 class DatabaseFile;
 
+// The cached pages by page number: a slot per page up to the highest cached.
+class PageIndex {
+ public:
+  CachedPage* Find(uint32_t n) const { return n < slots_.size() ? slots_[n] : nullptr; }
+  void Put(uint32_t n, CachedPage* p) {
+    if (n >= slots_.size()) slots_.resize(size_t(n) + 1, nullptr);
+    if (!slots_[n]) ++count_;
+    slots_[n] = p;
+  }
+  void Erase(uint32_t n) {
+    if (n < slots_.size() && slots_[n]) {
+      slots_[n] = nullptr;
+      --count_;
+    }
+  }
+  void Clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+  size_t size() const { return count_; }
+
+ private:
+  std::vector<CachedPage*> slots_;
+  size_t count_ = 0;
+};
+
 // A pinned page: pinned pages are never evicted.
 class PageRef {
  public:
@@ -143,9 +169,11 @@ class DatabaseFile {
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
   static DatabaseFile* OpenWith(DbStorage& storage, const char* path, DbFault* fault, bool neverWrite);
   bool ReadHeader();
-  bool Recover();
+  enum class JournalState { kNone, kPartial, kWhole, kLive };
+  bool ReadJournal(const uint8_t* header, std::vector<uint8_t>* journal, JournalState* state);
+  bool Recover(const std::vector<uint8_t>* journal);
   bool JournalFits(const std::vector<uint8_t>& journal);
-  bool WriteJournal();
+  bool WriteJournal(const uint8_t* words);
   bool WriteAt(int64_t offset, const void* bytes, int32_t n);
   bool WriteWord(int offset, uint32_t v);
   void Unpin(CachedPage* p);
@@ -181,7 +209,7 @@ class DatabaseFile {
   uint32_t changedChain_ = kChainEnd;
   uint64_t epoch_ = 0;
 
-  std::unordered_map<uint32_t, CachedPage*> cache_;
+  PageIndex cache_;
   CachedPage* newest_ = nullptr;
   CachedPage* oldest_ = nullptr;
   std::vector<CachedPage*> changed_;

@@ -163,7 +163,7 @@ bool Shell::Print(query::RowCursor* rows, FILE* out, bool csv) {
     for (size_t i = 0; i < width.size(); ++i) rule += (i ? "-+-" : "") + std::string(width[i], '-');
     std::fprintf(out, "%s\n", rule.c_str());
     for (const auto& r : cells) line(r);
-    if (interactive_) std::fprintf(out, "(%zu row%s)\n", cells.size(), cells.size() == 1 ? "" : "s");
+    if (interactive_) std::fprintf(out, "(%u row%s)\n", unsigned(cells.size()), cells.size() == 1 ? "" : "s");
   }
   if (rows->Error()) return Report(rows->Error().code, rows->Error().message);
   return true;
@@ -331,7 +331,7 @@ int Shell::Script(FILE* in) {
   char buf[4096];
   for (;;) {
     if (interactive_) {
-      std::fputs(pending.empty() ? "vxdb> " : "  ...> ", stdout);
+      std::fputs(pending.find_first_not_of(" \t\r\n") == std::string::npos ? "vxdb> " : "  ...> ", stdout);
       std::fflush(stdout);
     }
     std::string line;
@@ -399,8 +399,9 @@ int RunShell(int argc, char** argv) {
   DbFault fault = DbFault::kNone;
   // A new file becomes a new database; an existing one must be a sound
   // database, else it is refused and left as it is.
-  EngineDatabase* db = Exists(path) ? EngineDatabase::Open(OsDbStorage(), path, &fault)
-                                    : EngineDatabase::Create(OsDbStorage(), path, &fault);
+  const bool existed = Exists(path);
+  EngineDatabase* db = existed ? EngineDatabase::Open(OsDbStorage(), path, &fault)
+                               : EngineDatabase::Create(OsDbStorage(), path, &fault);
   if (!db) {
     const char* why = fault == DbFault::kDamaged       ? "not a database file, or damaged"
                       : fault == DbFault::kWriteFailed ? "cannot be recovered (not writable)"
@@ -408,6 +409,17 @@ int RunShell(int argc, char** argv) {
     std::fprintf(stderr, "error %d: %s: %s\n", int(fault == DbFault::kDamaged ? kErrFileDamaged : kErrFileWrite),
                  path, why);
     return 1;
+  }
+  // A damaged file is refused before anything could change it further;
+  // "vxdb check FILE" and "vxdb dump FILE TABLE" still read it.
+  if (existed) {
+    IntegrityReport r = CheckIntegrity(db);
+    if (!r.Sound()) {
+      std::fprintf(stderr, "error %d: %s: the database file is damaged: %s\n", int(kErrFileDamaged), path,
+                   r.problems.empty() ? "" : r.problems[0].c_str());
+      delete db;  // nothing was changed: no commit
+      return 1;
+    }
   }
 #ifdef _WIN32
   // CSV lines end in CR LF as written; the C library must not add a CR.

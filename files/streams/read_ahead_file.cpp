@@ -16,7 +16,7 @@ void NoteFilesChanged() { ++gChanges; }
 
 ReadAheadFile* ReadAheadFile::Over(FileStream* file) { return file ? new ReadAheadFile(file) : nullptr; }
 
-ReadAheadFile::ReadAheadFile(FileStream* file) : file_(file), generation_(gChanges) {
+ReadAheadFile::ReadAheadFile(FileStream* file) : file_(file), generation_(gChanges), lastFill_(gChanges) {
   position_ = filePointer_ = file->GetPosition();
 }
 
@@ -61,8 +61,11 @@ bool ReadAheadFile::Read(void* out, int32_t count, int32_t* got) {
       break;
     }
     int32_t n = 0;
-    if (want >= kBufferSize) {
-      // A large read goes straight to the caller.
+    bool writesBetween = lastFill_ != gChanges;
+    lastFill_ = gChanges;
+    if (want >= kBufferSize || writesBetween) {
+      // A large read goes straight to the caller; so does a read while writes
+      // keep making the buffer stale.
       ok = file_->Read(to + total, want, &n);
       filePointer_ += n;
       position_ += n;

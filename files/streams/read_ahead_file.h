@@ -6,7 +6,10 @@
 //
 // A write through any stream (and any change FolderItem makes to a file) makes
 // every read-ahead buffer stale, so a stream never reads bytes the process has
-// since overwritten, whichever stream or routine wrote them.
+// since overwritten, whichever stream or routine wrote them. While writes keep
+// coming between a stream's reads (a loop that reads one file and writes
+// another), it reads only what is asked, as a plain FileStream would, instead
+// of filling a buffer that the next write throws away.
 #pragma once
 #include <cstdint>
 
@@ -45,6 +48,7 @@ class ReadAheadFile final : public Stream {
   int32_t filePointer_ = 0;   // where the file's own pointer is
   int32_t length_ = -1;       // the file's length when last known; -1: ask
   uint32_t generation_ = 0;   // the change count the buffer and length go with
+  uint32_t lastFill_ = 0;     // the change count at the last read from the file
 };
 
 // Marks every read-ahead buffer stale: the process changed a file.

@@ -70,10 +70,6 @@ void SetApplicationMouseCursor(RuntimeObject* cursor) {
   ReleaseObject(gAppCursor);
   gAppCursor = cursor;
 }
-WindowLayerHooks& WindowHooks() {
-  static WindowLayerHooks hooks = {};
-  return hooks;
-}
 }  // namespace ui
 
 }  // namespace vx

@@ -190,19 +190,43 @@ TEST(DbWriteFailure, AReadOnlyFileReadsButRefusesChanges) {
 TEST(DbPowerLoss, TheJournalsFolderEntryIsFlushedBeforeTheFileIsWritten) {
   MemoryFiles fs;
   EngineDatabase* db = Prepared(fs);
+  ASSERT_TRUE(db->Close());  // removes the journal
+  delete db;
+  DbFault fault;
+  db = EngineDatabase::Open(fs, "c.db", &fault);
   Change(db);
-  fs.folderFlushes.clear();
+  std::vector<uint8_t> before = fs.files["c.db"];
   int seen = 0;
   fs.onFolderFlush = [&](const char* path) {
     ++seen;
     EXPECT_STREQ(path, "c.db-journal");
     EXPECT_EQ(fs.files.count("c.db-journal"), 1u);
-    EXPECT_EQ(fs.files["c.db"][15], 0) << "the file was written in place before its journal was safe";
+    EXPECT_TRUE(fs.files["c.db"] == before) << "the file was written in place before its journal was safe";
   };
+  ASSERT_TRUE(db->Commit());
+  EXPECT_EQ(seen, 1);
+  // The journal stays (emptied) for the next commit, which needs no folder flush.
+  Change(db);
   ASSERT_TRUE(db->Commit());
   EXPECT_EQ(seen, 1);
   fs.onFolderFlush = nullptr;
   delete db;
+}
+
+TEST(DbRecovery, AWholeJournalLeftByACompletedCommitIsStale) {
+  // The crash takes the commit's last step, emptying its journal: the header
+  // already holds the words the journal names, so the commit stands.
+  Expected e = Measure();
+  MemoryFiles fs;
+  EngineDatabase* db = Prepared(fs);
+  Change(db);
+  fs.budget = e.commitWrites - 1;
+  EXPECT_TRUE(db->Commit());
+  delete db;
+  fs.Revive();
+  ASSERT_GT(fs.files["c.db-journal"].size(), size_t(kPageSize));
+  EXPECT_TRUE(Reopened(fs) == e.after);
+  EXPECT_EQ(fs.files.count("c.db-journal"), 0u);
 }
 
 TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {

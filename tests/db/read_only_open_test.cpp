@@ -48,7 +48,7 @@ TEST(DbReadOnlyOpen, AFileThatNeedsRecoveryIsRefusedAndLeftAlone) {
     fs.Revive();
     ASSERT_GT(fs.spent - start, 3);
   }
-  ASSERT_EQ(fs.files["r.db"][15], 1);
+  ASSERT_GT(fs.files["r.db-journal"].size(), size_t(kPageSize));
   std::map<std::string, std::vector<uint8_t>> before = fs.files;
   long spent = fs.spent;
   DbFault fault;

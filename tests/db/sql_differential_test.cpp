@@ -49,7 +49,8 @@ struct Column {
 struct Table {
   std::string name;
   std::vector<Column> columns;  // in name order
-  bool keyed;                   // column "k" is the primary key
+  std::vector<std::string> key;  // the primary-key columns, integers NOT NULL
+  bool IsKey(const std::string& c) const { return std::find(key.begin(), key.end(), c) != key.end(); }
 };
 
 std::string Number(double d) {
@@ -108,29 +109,34 @@ void RunOurs(EngineDatabase* db, const std::string& sql) {
 }
 
 void Differential::Build(EngineDatabase* ours, sqlite3* theirs) {
-  tables_ = {{"t1", {{"a", false}, {"b", true}, {"c", false}, {"k", false}}, true},
-             {"t2", {{"k", false}, {"x", false}, {"y", true}, {"z", true}}, false}};
+  tables_ = {{"t1", {{"a", false}, {"b", true}, {"c", false}, {"k", false}}, {"k"}},
+             {"t2", {{"k", false}, {"x", false}, {"y", true}, {"z", true}}, {}},
+             {"t3", {{"p", false}, {"q", false}, {"r", true}}, {"p", "q"}}};
   for (const Table& t : tables_) {
     std::string o = "create table " + t.name + " (", s = o;
     for (size_t i = 0; i < t.columns.size(); ++i) {
       const Column& c = t.columns[i];
       o += (i ? ", " : "") + c.name + (c.text ? " varchar" : " integer");
       s += (i ? ", " : "") + c.name + (c.text ? " TEXT COLLATE VXFOLD" : " INTEGER");
-      if (t.keyed && c.name == "k") {
+      if (t.IsKey(c.name)) {
         o += " not null";
-        s += " NOT NULL PRIMARY KEY";
+        s += " NOT NULL";
       }
     }
-    RunOurs(ours, o + (t.keyed ? ", primary key (k))" : ")"));
-    Exec(theirs, s + ")");
+    std::string key;
+    for (const std::string& k : t.key) key += (key.empty() ? "" : ", ") + k;
+    RunOurs(ours, o + (key.empty() ? ")" : ", primary key (" + key + "))"));
+    Exec(theirs, s + (key.empty() ? ")" : ", PRIMARY KEY (" + key + "))"));
     const int rows = 5 + Pick(25);
     for (int r = 0; r < rows; ++r) {
       std::string names, values;
       for (const Column& c : t.columns) {
-        bool key = t.keyed && c.name == "k";
+        bool key = t.IsKey(c.name);
         if (!key && Pick(5) == 0) continue;  // NULL
+        std::string v = !key ? Literal(c.text) : c.name == "p" ? std::to_string(Pick(4) - 1)
+                                                                : std::to_string(nextKey_++ * 3 % 101 - 20);
         names += (names.empty() ? "" : ", ") + c.name;
-        values += (values.empty() ? "" : ", ") + (key ? std::to_string(nextKey_++ * 3 % 101) : Literal(c.text));
+        values += (values.empty() ? "" : ", ") + v;
       }
       std::string insert = "insert into " + t.name + " (" + names + ") values (" + values + ")";
       RunOurs(ours, insert);
@@ -222,8 +228,12 @@ std::vector<std::string> OurRows(EngineDatabase* db, const std::string& sql) {
 void Differential::Round(EngineDatabase* mine, sqlite3* peer, int round) {
   std::vector<const Table*> from;
   const int shape = Pick(10);
-  if (shape < 3) from = Pick(2) ? std::vector<const Table*>{&tables_[0], &tables_[1]} : std::vector<const Table*>{&tables_[1], &tables_[0]};
-  else from = {&tables_[size_t(Pick(2))]};
+  if (shape < 3) {
+    size_t a = size_t(Pick(3)), b = (a + 1 + size_t(Pick(2))) % 3;
+    from = {&tables_[a], &tables_[b]};
+  } else {
+    from = {&tables_[size_t(Pick(3))]};
+  }
   std::string whereOurs, whereTheirs;
   if (Pick(4)) {
     Condition(from, 0, &whereOurs, &whereTheirs);
@@ -239,7 +249,7 @@ void Differential::Round(EngineDatabase* mine, sqlite3* peer, int round) {
     std::string sql;
     if (Pick(2)) {
       const Column& c = t->columns[size_t(Pick(int(t->columns.size())))];
-      if (t->keyed && c.name == "k") return;
+      if (t->IsKey(c.name)) return;
       sql = "update " + t->name + " set " + c.name + " = " + Literal(c.text);
     } else {
       sql = "delete from " + t->name;
@@ -247,9 +257,10 @@ void Differential::Round(EngineDatabase* mine, sqlite3* peer, int round) {
     RunOurs(mine, sql + whereOurs);
     Exec(peer, sql + whereTheirs);
     std::vector<bool> plain(t->columns.size(), false);
+    std::string list;
+    for (const Column& c : t->columns) list += (list.empty() ? "" : ", ") + c.name;
     std::vector<std::string> a = OurRows(mine, "select * from " + t->name);
-    std::vector<std::string> b = TheirRows(peer, "SELECT a, b, c, k FROM t1", plain);
-    if (t->name == "t2") b = TheirRows(peer, "SELECT k, x, y, z FROM t2", plain);
+    std::vector<std::string> b = TheirRows(peer, "SELECT " + list + " FROM " + t->name, plain);
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b) << "round " << round << ": " << sql + whereOurs;
@@ -277,12 +288,16 @@ void Differential::Round(EngineDatabase* mine, sqlite3* peer, int round) {
       while (c->text) c = &t->columns[size_t(Pick(int(t->columns.size())))];
       std::string r = Ref(from, t, *c);
       std::string oi, si;
-      switch (Pick(t->keyed ? 5 : 4)) {
+      switch (Pick(t->key.empty() ? 4 : 5)) {
         case 0: oi = "count(*)"; si = "COUNT(*)"; asDouble.push_back(false); break;
         case 1: oi = "sum(" + r + ")"; si = "TOTAL(" + r + ")"; asDouble.push_back(true); break;
         case 2: oi = "min(" + r + ")"; si = "COALESCE(MIN(" + r + "), 0.0)"; asDouble.push_back(true); break;
         case 3: oi = "max(" + r + ")"; si = "COALESCE(MAX(" + r + "), 0.0)"; asDouble.push_back(true); break;
-        default: oi = "avg(k)"; si = "AVG(k)"; asDouble.push_back(true); break;  // k has no NULL
+        default:  // a key column has no NULL
+          oi = "avg(" + Ref(from, t, Column{t->key.back(), false}) + ")";
+          si = "AVG(" + Ref(from, t, Column{t->key.back(), false}) + ")";
+          asDouble.push_back(true);
+          break;
       }
       o += (o.empty() ? "" : ", ") + oi;
       s += (s.empty() ? "" : ", ") + si;

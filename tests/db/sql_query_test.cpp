@@ -340,6 +340,19 @@ TEST_F(SqlKeyPaths, SeeksAgreeWithFullScans) {
     Same(std::string("select a, b, v from k2 where ") + c + " order by 1, 2",
          std::string("select a, b, v from n2 where ") + c + " order by 1, 2");
   }
+  Run("create table k3 (a integer not null, b smallint not null, v integer, primary key (a, b))");
+  Run("create table n3 (a integer, b smallint, v integer)");
+  for (int i = 0; i < 400; ++i) {
+    std::string row = std::to_string(i % 9 - 4) + ", " + std::to_string((i * 37) % 101 - 50) + ", " + std::to_string(i);
+    Run("insert into k3 (a, b, v) values (" + row + ")");
+    Run("insert into n3 (a, b, v) values (" + row + ")");
+  }
+  const char* const kPrefixes[] = {"a = 2", "a = -4", "a = 2 and b > 10", "a = 2 and b >= -50", "a > 2", "a >= 3 and b < 0",
+                                   "a = 9", "a > 100", "a = 0 and b > 40000", "a = 0 and b >= -40000", "a > -5"};
+  for (const char* c : kPrefixes) {
+    Same(std::string("select a, b, v from k3 where ") + c + " order by 1, 2",
+         std::string("select a, b, v from n3 where ") + c + " order by 1, 2");
+  }
   // Key order needs no sort; a key range in key order.
   Same("select id, v from k order by id", "select id, v from n order by id");
   Same("select id from k where id > 250 order by 1", "select id from n where id > 250 order by 1");
@@ -348,19 +361,27 @@ TEST_F(SqlKeyPaths, SeeksAgreeWithFullScans) {
 }
 
 TEST_F(SqlKeyPaths, KeyConditionsArePlannedAsSeeks) {
-  struct Case { const char* where; size_t point; bool lower; bool stop; };
-  const Case cases[] = {{"id = 5", 1, false, false}, {"id > 5 and v = 'x'", 0, true, false}, {"id <= 5", 0, false, true},
-                        {"v = 'x'", 0, false, false}, {"id = 5 or id = 6", 0, false, false},
-                        {"s = 5", 0, false, false}};
+  Run("create table k3 (a integer not null, b smallint not null, c integer, primary key (a, b))");
+  struct Case { const char* table; const char* where; size_t point; const char* from; bool stop; };
+  const Case cases[] = {
+      {"k", "id = 5", 1, "", false}, {"k", "id > 5 and v = 'x'", 0, "5", false}, {"k", "id <= 5", 0, "", true},
+      {"k", "v = 'x'", 0, "", false}, {"k", "id = 5 or id = 6", 0, "", false}, {"k", "s = 5", 0, "", false},
+      {"k3", "a = 2", 0, "2,-32768", true}, {"k3", "a = 2 and b >= 7", 0, "2,7", true}, {"k3", "a = 2 and b = 7", 2, "", false},
+      {"k3", "a > 1 and a > 3", 0, "3,-32768", false}, {"k3", "b = 7", 0, "", false},
+      {"k3", "a = 1 and b > 40000", 0, "1,-32768", true},  // out of the smallint range: no bound of b
+      {"k2", "a = 2", 0, "", true},                          // b may be NULL: no seek
+  };
   for (const Case& c : cases) {
     sql::Statement s;
-    ASSERT_FALSE(sql::Parse(std::string("delete from k where ") + c.where, &s));
-    DbCursor* cursor = db_->OpenTable("k");
+    ASSERT_FALSE(sql::Parse(std::string("delete from ") + c.table + " where " + c.where, &s));
+    DbCursor* cursor = db_->OpenTable(c.table);
     std::unique_ptr<query::TableCondition> condition;
     ASSERT_FALSE(query::ConditionForTable(s.where.get(), *cursor, &condition));
-    query::TableScan scan(db_, cursor, std::move(condition), db_->FindTable("k"));
+    query::TableScan scan(db_, cursor, std::move(condition), db_->FindTable(c.table));
+    std::string from;
+    for (const std::string& v : scan.Plan().seekFrom) from += (from.empty() ? "" : ",") + v;
     EXPECT_EQ(scan.Plan().point.size(), c.point) << c.where;
-    EXPECT_EQ(scan.Plan().hasLower, c.lower) << c.where;
+    EXPECT_EQ(from, c.from) << c.where;
     EXPECT_EQ(scan.Plan().stopColumn >= 0, c.stop) << c.where;
   }
 }

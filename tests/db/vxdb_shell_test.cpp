@@ -135,4 +135,31 @@ TEST_F(VxdbShell, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs) {
   std::remove("shell_junk.vxdb");
 }
 
+// At a terminal: a prompt per statement, "...>" while one is unfinished, and
+// an error does not end the session. script(1) gives the shell a terminal.
+TEST_F(VxdbShell, ThePromptAtATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) here";
+  Write("shell_tty.sql", "select id\n from people where id = 1;\nselect nosuch from people;\n.quit\n");
+  std::string cmd = std::string("script -qc '") + VXDB_TOOL + " " + path_ + "' /dev/null <shell_tty.sql >shell_tty.out 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string out = Slurp("shell_tty.out");
+  EXPECT_NE(out.find("vxdb>   ...> id"), std::string::npos) << out;
+  EXPECT_NE(out.find("(1 row)"), std::string::npos) << out;
+  EXPECT_NE(out.find("vxdb> error 206: Unknown column: nosuch"), std::string::npos) << out;
+}
+
+TEST_F(VxdbShell, ADamagedFileIsRefusedAndLeftAsItIs) {
+  // Break the key order of the table's leaf (the last page): its first
+  // record's integer key.
+  std::string bytes = Slurp(path_);
+  size_t page = (bytes.size() - 64) / 8192 - 1;
+  size_t at = 64 + page * 8192 + 18 + 6 + 4 + 2 + 3;
+  bytes[at] = char(9);
+  Write(path_, bytes);
+  Result r = Vxdb(std::string(path_) + " -c \"insert into people (id) values (7)\"");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.substr(0, 54), "error 2008: shell_test.vxdb: the database file is dama") << r.err;
+  EXPECT_EQ(Slurp(path_), bytes);
+}
+
 }  // namespace

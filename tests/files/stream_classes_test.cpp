@@ -365,3 +365,17 @@ TEST_F(StreamClassesTest, TextAppendedWhileReading) {
   EXPECT_EQ(Take(TextInputStreamReadLine(in)), "second");
   EXPECT_TRUE(TextInputStreamEOF(in, 0));
 }
+
+TEST_F(StreamClassesTest, CopyLoopReadingOneFileWritingAnother) {
+  std::string bytes;
+  for (int i = 0; i < 50000; ++i) bytes += static_cast<char>(i * 131 + i / 7);
+  RuntimeObject* in = Binary("copy-in", bytes, false);
+  RuntimeObject* out = Track(FolderItemCreateBinaryFile(Item("copy-out"), nullptr));
+  // Longs, then the odd bytes, then a look back at the start.
+  for (int i = 0; i < 12000; ++i) BinaryStreamWriteLong(out, BinaryStreamReadLong(in));
+  while (!BinaryStreamEOF(in, 0)) BinaryStreamWriteByte(out, BinaryStreamReadByte(in));
+  BinaryStreamSetPosition(in, 0, 0);
+  EXPECT_EQ(BinaryStreamReadLong(in), BinaryStreamReadLong(Track(FolderItemOpenBinaryFile(Item("copy-out"), 0))));
+  BinaryStreamClose(out);
+  EXPECT_EQ(ReadFile(folder_ / "copy-out"), bytes);
+}

@@ -117,6 +117,20 @@ TEST(PackedApplications, TheGreetExampleBuiltOutsideTheTreeRuns) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(PackedApplications, ClassesDeclaredInCAreBuiltByTheRuntime) {
+  // apps/c_classes.c: every declaration form of vx_classes.h.
+  Outcome r = RunApp(kDir + "/c_classes.exe", kDir);
+  EXPECT_EQ(r.exitCode, 0u);
+  EXPECT_EQ(r.out,
+            "Open\n"
+            "a Widget is a Greeter\n"
+            "greet through the interface\n"
+            "slot 0\n"
+            "slot 1\n"
+            "done\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(PackedApplications, FailuresAreReportedAndEndWithStatusZero) {
   struct Case {
     const char* app;

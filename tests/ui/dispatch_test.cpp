@@ -46,6 +46,7 @@ class FocusPane : public CustomPane {
     return false;
   }
   void FocusFromKeyboard() override { gEvents.push_back(NameOf(Control()) + " from keyboard"); }
+  void Idle() override { gEvents.push_back(NameOf(Control()) + " idle"); }
 };
 
 void CreateFocusPane(RuntimeObject* o) {
@@ -239,4 +240,15 @@ TEST_F(DispatchTest, TrackerFiresEnterMoveAndExit) {
   TrackMouse();
   ASSERT_EQ(gEvents.size(), 1u);
   EXPECT_EQ(gEvents[0], "window MouseExit");
+}
+
+TEST_F(DispatchTest, TheFocusPaneGetsItsIdleCallEachPass) {
+  SetFocusPane(PaneOf("B"));
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  gEvents.clear();
+  PostMessageA(hwnd, WM_NULL, 0, 0);
+  RunLoopPass();
+  ASSERT_EQ(gEvents.size(), 1u);
+  EXPECT_EQ(gEvents[0], "B idle");
 }

@@ -290,3 +290,59 @@ TEST_F(PaneTest, MouseCaptureGoesToTheWindowAndUpReleasesIt) {
   EXPECT_EQ(gLog[0], "up 7,8");
   w->Close();
 }
+
+TEST_F(PaneTest, AClickOnAStandardControlGoesThroughHitTestingAndComesBackAsItsNotification) {
+  struct Button : NativeControlPane {
+    Button(WindowPane* w, const Rect16& r) : NativeControlPane(w, 0, r, BS_PUSHBUTTON, "BUTTON", "Push") {}
+    bool MouseDown(int x, int y, int m) override {
+      gLog.push_back("button down " + std::to_string(x) + "," + std::to_string(y));
+      return NativeControlPane::MouseDown(x, y, m);
+    }
+    bool CommandNotification(int code) override {
+      gLog.push_back("notification " + std::to_string(code));
+      return true;
+    }
+  };
+  ProbeWindow* w = new ProbeWindow(nullptr, R(100, 100, 300, 400), 4, false, false, false);
+  ShowWindow(w->Handle(), SW_SHOWNA);
+  Button* b = new Button(w, R(20, 30, 50, 130));
+  SendMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+  ASSERT_EQ(gLog.size(), 2u);
+  EXPECT_EQ(gLog[0], "button down 35,26");  // window coordinates
+  EXPECT_EQ(gLog[1], "notification 0");     // BN_CLICKED
+  gLog.clear();
+  // A disabled control neither receives the click nor consumes it.
+  b->Command(kCommandDisable);
+  SendMessageA(w->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(35, 26));
+  SendMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+  ASSERT_EQ(gLog.size(), 2u);
+  EXPECT_EQ(gLog[0], "button down 35,26");
+  EXPECT_EQ(gLog[1], "window down 35,26");
+  w->Close();
+}
+
+TEST_F(PaneTest, CustomPanesDrawInWindowCoordinates) {
+  struct Red : CustomPane {
+    using CustomPane::CustomPane;
+    void Draw(HDC dc) override {
+      RECT r = {Bounds().left, Bounds().top, Bounds().right, Bounds().bottom};  // window coordinates
+      HBRUSH b = CreateSolidBrush(RGB(255, 0, 0));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+  };
+  WindowPane* w = new WindowPane(nullptr, R(100, 100, 300, 400), 4, false, false, false);
+  ShowWindow(w->Handle(), SW_SHOWNA);
+  Red* p = new Red(w, 0, R(50, 60, 90, 160));
+  UpdateWindow(w->Handle());
+  UpdateWindow(p->Handle());
+  HDC screen = GetDC(nullptr);
+  POINT inside = {100, 70}, outside = {40, 40};
+  ClientToScreen(w->Handle(), &inside);
+  ClientToScreen(w->Handle(), &outside);
+  EXPECT_EQ(GetPixel(screen, inside.x, inside.y), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(screen, outside.x, outside.y), GetSysColor(COLOR_BTNFACE));
+  ReleaseDC(nullptr, screen);
+  w->Close();
+}

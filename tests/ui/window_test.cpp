@@ -19,6 +19,7 @@
 #include "ui/panes/pane_state.h"
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
+#include "system/cursors/cursors.h"
 #include "ui/windows/window_routines.h"
 #include "values/strings/string.h"
 
@@ -493,6 +494,93 @@ TEST_F(WindowTest, FullScreenComesAfterOpenAndHoldsThePosition) {
   windowFullScreenSetter(w, 0, 0);
   EXPECT_EQ(windowPosGetter(w, 0), 50);
   EXPECT_EQ(windowPosGetter(w, 2), 300);
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
+namespace {
+void OnActivate(RuntimeObject*) { gEvents.push_back("Activate"); }
+void OnDeactivate(RuntimeObject*) { gEvents.push_back("Deactivate"); }
+
+class CommandPane : public CustomPane {
+ public:
+  using CustomPane::CustomPane;
+  void Command(int code) override {
+    if (code == kCommandActivate || code == kCommandDeactivate) gEvents.push_back("command " + std::to_string(code));
+    CustomPane::Command(code);
+  }
+};
+void CreateCommandPane(RuntimeObject* o) {
+  ControlObject* c = AsControl(o);
+  CommandPane* p = new CommandPane(c->windowPane, c->tabPanelIndex, c->bounds);
+  p->AttachControl(o);
+  c->pane = p;
+}
+}  // namespace
+
+TEST_F(WindowTest, ActivationFiresTheEventsAndTellsThePanes) {
+  ClassRecord* w = NewClassRecord("ActivatingWindow");
+  w->superclass = WindowClass();
+  w->instanceSize = kWindowInstanceSize;
+  AddHook(w, "Activate", reinterpret_cast<void*>(OnActivate));
+  AddHook(w, "Deactivate", reinterpret_cast<void*>(OnDeactivate));
+  ClassRecord* c = NewClassRecord("CommandControl");
+  c->superclass = RectControlClass();
+  c->instanceSize = kControlInstanceSize;
+  c->builtIn = 1;
+  AddHook(c, "CreatePane", reinterpret_cast<void*>(CreateCommandPane));
+  SetApplicationClass(0, w);
+  SetApplicationClass(1, c);
+  uitest::Pairs pairs = WindowPairs("4");
+  pairs.push_back({"MenuBarVisible", "True"});
+  std::vector<unsigned char> d = Describe(0, pairs, {{1, Control("P", 10, 10, 50, 20)}});
+  RuntimeObject* win = RuntimeCreateWindow(d.data(), nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(win, 0));
+  RuntimeString* name = str::makeC("P");
+  Pane* p = AsControl(RuntimeControlFetch(win, name))->pane;
+  str::release(name);
+  SetFocusPane(p);
+  gEvents.clear();
+  SendMessageA(h, WM_ACTIVATE, WA_INACTIVE, 0);
+  ASSERT_EQ(gEvents.size(), 2u);
+  EXPECT_EQ(gEvents[0], "command 1001");
+  EXPECT_EQ(gEvents[1], "Deactivate");
+  EXPECT_EQ(FocusPane(), nullptr);
+  gEvents.clear();
+  SendMessageA(h, WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_EQ(gEvents.size(), 2u);
+  EXPECT_EQ(gEvents[0], "Activate");
+  EXPECT_EQ(gEvents[1], "command 1000");
+  EXPECT_EQ(FocusPane(), p);  // the remembered focus pane has it again
+  RuntimeCloseWindow(win);
+  ReleaseObject(win);
+}
+
+TEST_F(WindowTest, TheCursorComesFromTheApplicationThenTheControlThenTheWindow) {
+  std::vector<unsigned char> d = Describe(0, WindowPairs("4"), {{1, Control("First", 10, 10, 50, 20)}});
+  RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(w, 0));
+  RuntimeObject* beam = getIBeamCursor();
+  RuntimeObject* watch = getWatchCursor();
+  RuntimeString* name = str::makeC("First");
+  RuntimeObject* first = RuntimeControlFetch(w, name);
+  str::release(name);
+  controlMouseCursorSetter(first, 0, beam);
+  formMouseCursorSetter(w, 0, watch);
+  RuntimeViewWindow* v = static_cast<RuntimeViewWindow*>(AsWindow(w)->pane);
+  EXPECT_TRUE(v->AdjustCursor(20, 15));  // over the control
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+  EXPECT_TRUE(v->AdjustCursor(200, 150));  // over the window
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  RuntimeObject* arrow = getArrowCursor();
+  appMouseCursorSetter(nullptr, 0, arrow);
+  EXPECT_TRUE(v->AdjustCursor(20, 15));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+  appMouseCursorSetter(nullptr, 0, nullptr);
+  ReleaseObject(arrow);
+  ReleaseObject(beam);
+  ReleaseObject(watch);
+  (void)h;
   RuntimeCloseWindow(w);
   ReleaseObject(w);
 }

@@ -2,6 +2,7 @@
 // functions, rnd and the clocks.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -114,6 +115,11 @@ TEST_F(Numbers, Conversions) {
   EXPECT_EQ(FPToInt(1e10), INT32_MIN);
   EXPECT_EQ(FPToInt(std::nan("")), INT32_MIN);
   EXPECT_EQ(IntToFP(-7), -7.0);
+  // Whatever rounding the caller set, the x87 rounds to nearest afterwards.
+  std::fesetround(FE_UPWARD);
+  EXPECT_EQ(FPToInt(-2.5), -2);
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  std::fesetround(FE_TONEAREST);
 }
 
 TEST_F(Numbers, RoundIsFloorOfXPlusAHalf) {

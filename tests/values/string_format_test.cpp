@@ -115,3 +115,16 @@ TEST_F(Format, ResultsOfAnySize) {
   EXPECT_EQ(s.size(), 406u);
   EXPECT_EQ(s.substr(s.size() - 4), "E+00");
 }
+
+// Shift_JIS: 0x95 0x5C is one character whose second byte is a backslash, and
+// 0x83 0x45 one whose second byte is an "E".
+TEST_F(Format, DoubleBytePictureCharacters) {
+  tables_.dbcs = true;
+  for (int c = 0x81; c <= 0x9F; ++c) tables_.lead[c] = true;
+  EXPECT_EQ(F(5, "\x95\\#"), "5");
+  EXPECT_EQ(F(5, "\\\x95\\#"), "\x95\\5");
+  EXPECT_EQ(F(1234.5, "\x83" "E#.0"), "1234.5");
+  EXPECT_EQ(F(5, "#\x95"), "5");  // a lone lead byte at the end adds nothing
+  tables_.dbcs = false;
+  EXPECT_EQ(F(5, "\x95\\#"), "#");  // single-byte: the backslash escapes the "#"
+}

@@ -135,7 +135,7 @@ typedef struct VxMenuHandler {
     RuntimeString* className;                                                                             \
     int superIndex;                                                                                       \
     unsigned hasRoutines, isInterface, interfaceCount, methodCount;                                       \
-    RuntimeString* methodNames[VX_COUNT(RuntimeString*, methodNames)];                                    \
+    RuntimeString* methodNameList[VX_COUNT(RuntimeString*, methodNames)];                                 \
     unsigned hookCount, menuHandlerCount, vtableCount;                                                    \
   } label = {0, 24, name, -1, 0, 1, 0, VX_COUNT(RuntimeString*, methodNames), {VX_UNPAREN methodNames}, 0, 0, 0}
 

@@ -31,6 +31,9 @@ void BringWindowsUpToDate() {
 }
 
 bool PaneHasCapture() { return ui::CapturePane() != nullptr; }
+void FocusIdle() {
+  if (ui::Pane* p = ui::FocusPane()) p->Idle();
+}
 bool Route(const void* message) { return ui::RouteKeyboard(static_cast<const MSG*>(message)); }
 int32_t OpenWindows() { return ui::OpenViewWindowCount(); }
 
@@ -74,6 +77,7 @@ void InstallWindows() {
   l.paneHasCapture = PaneHasCapture;
   l.trackMouse = ui::TrackMouseAtMessage;
   l.routeKeyboard = Route;
+  l.focusIdle = FocusIdle;
   l.openDescriptionWindows = OpenWindows;
   l.closeFirstDescriptionWindow = CloseFirst;
   l.windowsMayClose = WindowsMayClose;

@@ -84,6 +84,8 @@ class Pane {
   virtual bool AcceptsFocus() const { return false; }
   virtual void FocusFromKeyboard() {}
   virtual bool IsGroupBox() const { return false; }
+  // The focus pane's share of every loop pass (a caret, a live update).
+  virtual void Idle() {}
 
   void AttachControl(RuntimeObject* control);  // once; a second time is an assertion failure
   RuntimeObject* Control() const { return control_; }

@@ -292,6 +292,11 @@ void RuntimeViewWindow::Close() {
   ReleaseObject(window);
 }
 
+WindowLayerHooks& WindowHooks() {
+  static WindowLayerHooks hooks = {};
+  return hooks;
+}
+
 RuntimeViewWindow* FirstViewWindow() { return gViews; }
 
 int32_t OpenViewWindowCount() {

@@ -22,7 +22,8 @@ struct WindowLayerHooks {
 };
 WindowLayerHooks& WindowHooks();
 
-// The application object's MouseCursor (borrowed), nil when none is set.
+// The application object's MouseCursor (borrowed), nil when none is set; kept
+// by the cursor layer (system/cursors).
 RuntimeObject* ApplicationMouseCursor();
 void SetApplicationMouseCursor(RuntimeObject* cursor);  // keeps a reference
 

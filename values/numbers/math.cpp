@@ -8,10 +8,17 @@
 extern "C" {
 
 // Truncation towards zero. A value outside the 32-bit range (or not a number)
-// gives 0x80000000, the x87's answer for a conversion it cannot make.
+// gives 0x80000000, the x87's answer for a conversion it cannot make. The x87
+// is left rounding to nearest, whatever mode the caller had set.
 int32_t FPToInt(double value) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-  return static_cast<int32_t>(value);
+  int32_t n = (value > -2147483649.0 && value < 2147483648.0) ? static_cast<int32_t>(value) : INT32_MIN;
+#if defined(__i386__)
+  uint16_t control;
+  asm volatile("fnstcw %0" : "=m"(control));
+  control = static_cast<uint16_t>(control & ~0x0C00);  // rounding control 00: to nearest
+  asm volatile("fldcw %0" : : "m"(control));
+#endif
+  return n;
 }
 
 double IntToFP(int32_t n) { return n; }

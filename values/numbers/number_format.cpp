@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace vx {
 namespace num {
@@ -38,16 +39,30 @@ std::string FormatDouble(double value, int precision, char conversion) {
   return out;
 }
 
-std::string FormatNumber(double value) {
+size_t FormatNumber(double value, char* out, size_t size) {
   if (value == 0) value = 0;  // both zeros print as 0
   double a = std::fabs(value);
   bool fixed = a == 0 || (a >= 0.00001 && a <= 1000000.0);
-  std::string s = FormatDouble(value, 7, fixed ? 'f' : 'e');
+  int n = std::snprintf(out, size, fixed ? "%.7f" : "%.7e", value);
+  if (n < 0 || static_cast<size_t>(n) >= size) return 0;
+  size_t len = static_cast<size_t>(n);
   if (fixed) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+    while (len > 0 && out[len - 1] == '0') --len;
+    if (len > 0 && out[len - 1] == '.') --len;
+  } else {
+    std::string s(out, len);
+    trimExponent(s);
+    len = s.size();
+    std::memcpy(out, s.data(), len);
   }
-  return s;
+  out[len] = 0;
+  return len;
+}
+
+std::string FormatNumber(double value) {
+  char buf[kNumberTextSize];
+  size_t n = FormatNumber(value, buf, sizeof buf);
+  return std::string(buf, n);
 }
 
 }  // namespace num

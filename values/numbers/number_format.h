@@ -2,6 +2,7 @@
 // into a buffer sized to the result, exponents with at least (and, unless more
 // are needed, exactly) two digits on every C library.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace vx {
@@ -14,6 +15,9 @@ std::string FormatDouble(double value, int precision, char conversion);
 // from 0.00001 to 1000000 (both included) and 0, scientific notation otherwise;
 // fixed text loses its trailing zeros and then a trailing point.
 std::string FormatNumber(double value);
+// The same into out (at least kNumberTextSize bytes); returns the length.
+constexpr size_t kNumberTextSize = 48;
+size_t FormatNumber(double value, char* out, size_t size);
 
 }  // namespace num
 }  // namespace vx

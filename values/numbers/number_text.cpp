@@ -68,8 +68,12 @@ double ParseDecimal(const char* p) {
       p = q;
     }
   }
-  // Only the accepted prefix reaches strtod, so nothing it takes beyond
-  // decimal text ("0x", "inf", "nan") can count.
+  // Only the accepted prefix counts, so nothing strtod takes beyond decimal
+  // text ("0x", "inf", "nan") can. When strtod stops where the prefix ends,
+  // its reading of the text in place is the prefix's.
+  char* end = nullptr;
+  double inPlace = std::strtod(start, &end);
+  if (end == p) return inPlace;
   const size_t n = static_cast<size_t>(p - start);
   char small[128];
   if (n < sizeof small) {
@@ -107,7 +111,11 @@ double StringVal(RuntimeString* s) {
   return vx::num::ParseDecimal(vx::str::text(s));
 }
 
-RuntimeString* StringStr(double d) { return vx::num::makeText(vx::num::FormatNumber(d)); }
+RuntimeString* StringStr(double d) {
+  char buf[vx::num::kNumberTextSize];
+  size_t n = vx::num::FormatNumber(d, buf, sizeof buf);
+  return vx::str::make(buf, static_cast<int32_t>(n));
+}
 
 RuntimeString* runCStr(double d) {
   std::string s = vx::num::FormatNumber(d);

@@ -43,10 +43,17 @@ RuntimeString* StringTitleCase(RuntimeString* s) {
     if (len == 1 && t.space[*p]) {
       wordStart = true;
     } else if (wordStart) {
-      vx::text::UpperInPlace(p, len);
+      // Single bytes through the tables (made by the same conversion, byte by
+      // byte), double-byte characters through the system.
+      if (len == 1) {
+        *p = t.upper[*p];
+      } else {
+        vx::text::UpperInPlace(p, len);
+      }
       wordStart = false;
+    } else if (len == 1) {
+      *p = t.lower[*p];  // lowering changes only what is upper case
     } else {
-      // Lowering changes only what is upper case.
       vx::text::LowerInPlace(p, len);
     }
     p += len;

@@ -1,5 +1,7 @@
 // InStr in its three forms, Replace and ReplaceAll.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "values/text/string_functions.h"
 #include "values/text/string_search.h"
@@ -58,27 +60,33 @@ RuntimeString* StringReplace(RuntimeString* s, RuntimeString* find, RuntimeStrin
 }
 
 // Searching goes on after each inserted replacement, so replaced text is
-// never searched again.
+// never searched again. The occurrences are found first and the result is
+// written once into a string of its final length.
 RuntimeString* StringReplaceAll(RuntimeString* s, RuntimeString* find, RuntimeString* replacement) {
   if (!s || !find) return vx::str::handOut(s);
   TextSearch search(s, find, TextSearch::kIgnoreCase);
-  int32_t at = search.Next(0);
-  if (at < 0) return vx::str::handOut(s);
+  const int32_t n = vx::str::length(s), m = vx::str::length(find), w = vx::str::length(replacement);
+  std::vector<int32_t> found;
+  for (int32_t at = search.Next(0); at >= 0; at = search.Next(at + m)) found.push_back(at);
+  if (found.empty()) return vx::str::handOut(s);
+  const int64_t size = n + static_cast<int64_t>(found.size()) * (w - m);
+  if (size < 1) return nullptr;
+  if (size > INT32_MAX) return nullptr;  // beyond what a string can hold
+  RuntimeString* out = vx::str::make(nullptr, static_cast<int32_t>(size));
+  if (!out) return nullptr;
   const char* text = vx::str::text(s);
   const char* with = vx::str::text(replacement);
-  const size_t withLength = static_cast<size_t>(vx::str::length(replacement));
-  int32_t n = vx::str::length(s), m = vx::str::length(find);
-  std::string out;
-  out.reserve(static_cast<size_t>(n));
+  char* dst = reinterpret_cast<char*>(out->buffer + 1);
   int32_t pos = 0;
-  while (at >= 0) {
-    out.append(text + pos, static_cast<size_t>(at - pos));
-    out.append(with, withLength);
+  for (int32_t at : found) {
+    std::memcpy(dst, text + pos, static_cast<size_t>(at - pos));
+    dst += at - pos;
+    std::memcpy(dst, with, static_cast<size_t>(w));
+    dst += w;
     pos = at + m;
-    at = search.Next(pos);
   }
-  out.append(text + pos, static_cast<size_t>(n - pos));
-  return vx::str::make(out.data(), static_cast<int32_t>(out.size()));
+  std::memcpy(dst, text + pos, static_cast<size_t>(n - pos));
+  return out;
 }
 
 }  // extern "C"

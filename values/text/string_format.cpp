@@ -84,13 +84,24 @@ extern "C" RuntimeString* StringFormat(double value, RuntimeString* format) {
   if (std::isnan(value)) value = std::fabs(value);
   if (pic.n == 0) return nullptr;
 
+  // On a double-byte system a character of two bytes is one picture character
+  // (its second byte may look like "\\" or "E"): it adds nothing, or itself
+  // when escaped.
+  auto doubleByteAt = [&](size_t i) {
+    return locale.dbcs && i + 1 < pic.n && locale.lead[static_cast<unsigned char>(pic.p[i])];
+  };
+
   // Placeholders before (B) and after (A) the first point, and the markers.
   int32_t before = 0, after = 0;
   bool percent = false, grouping = false, exponent = false, inFraction = false;
   for (size_t i = 0; i < pic.n; ++i) {
     char c = pic.p[i];
-    if (c == '\\') {
+    if (doubleByteAt(i)) {
       ++i;
+      continue;
+    }
+    if (c == '\\') {
+      i += doubleByteAt(i + 1) ? 2 : 1;
       continue;
     }
     if (c == '#' || c == '0') {
@@ -137,8 +148,17 @@ extern "C" RuntimeString* StringFormat(double value, RuntimeString* format) {
   };
   for (size_t i = 0; i < pic.n; ++i) {
     char c = pic.p[i];
+    if (doubleByteAt(i)) {
+      ++i;
+      continue;
+    }
     if (c == '\\') {
-      if (i + 1 < pic.n) out += pic.p[++i];
+      if (doubleByteAt(i + 1)) {
+        out.append(pic.p + i + 1, 2);
+        i += 2;
+      } else if (i + 1 < pic.n) {
+        out += pic.p[++i];
+      }
       continue;
     }
     if ((c == '#' || c == '0') && !fraction) {

@@ -33,8 +33,13 @@ class TextSearch {
   int32_t n_;
   const unsigned char* f_;
   int32_t m_;
+  void prepareSkip(const unsigned char* fold);
+
   bool stepChars_ = false;
   bool folded_ = false;
+  const unsigned char* fold_ = nullptr;
+  bool haveSkip_ = false;
+  int32_t skip_[256];
   std::string upperS_, upperF_;
 };
 

@@ -1,15 +1,20 @@
 // The locale tables: built once from the OS, or replaced by a test.
 #include "values/text/text_locale.h"
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
+
+#include "runtime/platform/platform.h"
 
 namespace vx {
 namespace text {
 
 namespace {
 LocaleTables gLoaded;
-bool gLoadedReady = false;
+// Threads may ask for the tables first at the same time: they are built once,
+// under the runtime's lock, and published through this flag.
+std::atomic<bool> gLoadedReady{false};
 const LocaleTables* gOverride = nullptr;
 
 void walk(unsigned char* p, int32_t n, const unsigned char* table) {
@@ -48,31 +53,33 @@ void FillWesternLocale(LocaleTables* t) {
 
 const LocaleTables& Locale() {
   if (gOverride) return *gOverride;
-  if (!gLoadedReady) {
-    PlatformLoadLocale(&gLoaded);
-    gLoadedReady = true;
+  if (!gLoadedReady.load(std::memory_order_acquire)) {
+    GlobalLockHolder hold;
+    if (!gLoadedReady.load(std::memory_order_relaxed)) {
+      PlatformLoadLocale(&gLoaded);
+      gLoadedReady.store(true, std::memory_order_release);
+    }
   }
   return gLoaded;
 }
 
 void SetLocaleForTesting(const LocaleTables* tables) { gOverride = tables; }
 
+// The system's own conversion, unless a test gave tables.
 void UpperInPlace(unsigned char* p, int32_t n) {
-  const LocaleTables& t = Locale();
-  if (t.dbcs && !gOverride) {
-    PlatformUpperInPlace(p, n);
+  if (gOverride) {
+    walk(p, n, gOverride->upper);
     return;
   }
-  walk(p, n, t.upper);
+  PlatformUpperInPlace(p, n);
 }
 
 void LowerInPlace(unsigned char* p, int32_t n) {
-  const LocaleTables& t = Locale();
-  if (t.dbcs && !gOverride) {
-    PlatformLowerInPlace(p, n);
+  if (gOverride) {
+    walk(p, n, gOverride->lower);
     return;
   }
-  walk(p, n, t.lower);
+  PlatformLowerInPlace(p, n);
 }
 
 int CompareLocale(const char* a, int32_t na, const char* b, int32_t nb) {

@@ -22,6 +22,43 @@ HWND WaitForWindow(const char* title, DWORD ms) {
 }
 
 void Settle() { Sleep(150); }
+
+// One line a window: class, text, rectangle in its parent's client
+// coordinates, style bits, visible and enabled, parent and owner, whether the
+// "VXInstance" property or window long 0 names a pane, and the focus.
+void ProbeOne(HWND h, HWND top, const char* indent) {
+  char cls[64] = {}, text[128] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  GetWindowTextA(h, text, sizeof text);
+  RECT r;
+  GetWindowRect(h, &r);
+  HWND parent = GetParent(h);
+  POINT a = {r.left, r.top}, b = {r.right, r.bottom};
+  if (parent && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) {
+    ScreenToClient(parent, &a);
+    ScreenToClient(parent, &b);
+  } else {
+    GetClientRect(h, &r);
+    a = {0, 0};
+    b = {r.right, r.bottom};
+  }
+  bool pane = GetPropA(h, "VXInstance") != nullptr ||
+              ((!lstrcmpA(cls, "VXWindow") || !lstrcmpA(cls, "VX_Pane")) && GetWindowLongA(h, 0) != 0);
+  std::printf("%swindow class=%s text=\"%s\" rect=%ld,%ld,%ld,%ld style=%08lx visible=%d enabled=%d parent=%s owner=%s pane=%d focus=%d\n",
+              indent, cls, text, a.x, a.y, b.x, b.y, static_cast<unsigned long>(GetWindowLongA(h, GWL_STYLE)),
+              IsWindowVisible(h) ? 1 : 0, IsWindowEnabled(h) ? 1 : 0, !parent ? "none" : parent == top ? "top" : "other",
+              GetWindow(h, GW_OWNER) ? "some" : "none", pane ? 1 : 0, GetFocus() == h ? 1 : 0);
+}
+
+BOOL CALLBACK ProbeChild(HWND h, LPARAM top) {
+  ProbeOne(h, reinterpret_cast<HWND>(top), "  ");
+  return TRUE;
+}
+
+void ProbeTree(HWND top) {
+  ProbeOne(top, nullptr, "");
+  EnumChildWindows(top, ProbeChild, reinterpret_cast<LPARAM>(top));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +90,7 @@ int main(int argc, char** argv) {
   ReleaseDC(nullptr, screen);
   bool backgroundOk = pixel == RGB(0x33, 0x33, 0xFF);
 
+  ProbeTree(w);
   PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
   Settle();
   SetCursorPos(origin.x + 60, origin.y + 70);
