@@ -14,6 +14,8 @@ TabPanelPane::TabPanelPane(WindowPane* window, int32_t tabPanelIndex, const Rect
                            int32_t definitionLength, ControlRelay* relay)
     : NativeControlPane(window, tabPanelIndex, bounds, 0, (EnsureCommonControls(), WC_TABCONTROLA), ""),
       relay_(relay) {
+  // The tabs go in without drawing each; the control is drawn once after.
+  if (Handle()) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
   SplitRows(definition, definitionLength,
             [](const char* s, int32_t n, void* c) {
               HWND h = static_cast<TabPanelPane*>(c)->Handle();
@@ -26,6 +28,10 @@ TabPanelPane::TabPanelPane(WindowPane* window, int32_t tabPanelIndex, const Rect
               SendMessageA(h, TCM_INSERTITEMA, at, reinterpret_cast<LPARAM>(&item));
             },
             this);
+  if (Handle()) {
+    SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(Handle(), nullptr, TRUE);
+  }
 }
 
 bool TabPanelPane::Notify(NMHDR* header) {

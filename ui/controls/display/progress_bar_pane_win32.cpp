@@ -10,8 +10,14 @@ namespace ui {
 ProgressBarPane::ProgressBarPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, int32_t value,
                                  int32_t maximum)
     : NativeControlPane(window, tabPanelIndex, bounds, 0, (EnsureCommonControls(), PROGRESS_CLASSA), "") {
+  // The design values go in without drawing each; the bar is drawn once after.
+  if (Handle()) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
   SetMaximum(maximum);
   SetValue(value);
+  if (Handle()) {
+    SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(Handle(), nullptr, TRUE);
+  }
 }
 
 ProgressBarPane::~ProgressBarPane() {
