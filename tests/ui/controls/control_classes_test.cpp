@@ -56,6 +56,8 @@ void pushButtonPush(RuntimeObject* o);
 void pushButtonTitleSetter(RuntimeObject* o, int32_t, RuntimeString* v);
 RuntimeObject* canvasGraphicsGetter(RuntimeObject* o, int32_t);
 void linePosSetter(RuntimeObject* o, int32_t offset, int32_t v);
+void canvasScroll(RuntimeObject* canvas, int32_t dx, int32_t dy, int32_t left, int32_t top, int32_t width,
+                  int32_t height, uint32_t scrollControls);
 }
 
 namespace {
@@ -318,6 +320,35 @@ TEST_F(ControlClasses, CanvasesPaintAndShapesFollowTheirProperties) {
   RuntimeObject* rule = Get("Rule");
   linePosSetter(rule, 100, 30);
   EXPECT_EQ(AsControl(rule)->bounds.bottom, 31);
+}
+
+// Scrolling a canvas with scroll controls moves the controls
+// it encloses (also through a canvas inside it), never the others.
+TEST_F(ControlClasses, ScrollingACanvasMovesWhatItEncloses) {
+  Open({{KindIndex("Canvas"), Control("Sheet", 10, 10, 200, 150)},
+        {KindIndex("Canvas"), Control("Inner", 20, 20, 100, 100)},
+        {KindIndex("PushButton"), Control("Inside", 30, 30, 60, 20)},
+        {KindIndex("PushButton"), Control("Outside", 230, 30, 60, 20)}});
+  ASSERT_NE(window, nullptr);
+  HWND top = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
+  HWND inside = Hwnd("Inside");
+  auto leftOf = [top](HWND h) {  // in the window's client coordinates
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&r), 2);
+    return r.left;
+  };
+  canvasScroll(Get("Sheet"), 0, 0, 0, 0, -10000, -10000, 1);  // no distance: nothing moves
+  EXPECT_EQ(AsControl(Get("Inside"))->bounds.left, 30);
+  canvasScroll(Get("Sheet"), 5, 0, 0, 0, -10000, -10000, 0);  // the picture only
+  EXPECT_EQ(AsControl(Get("Inside"))->bounds.left, 30);
+  canvasScroll(Get("Sheet"), 5, -3, 0, 0, -10000, -10000, 1);
+  EXPECT_EQ(AsControl(Get("Inside"))->bounds.left, 35);
+  EXPECT_EQ(AsControl(Get("Inside"))->bounds.top, 27);
+  EXPECT_EQ(AsControl(Get("Inner"))->bounds.left, 25);
+  EXPECT_EQ(leftOf(inside), 35);
+  EXPECT_EQ(AsControl(Get("Outside"))->bounds.left, 230);
+  EXPECT_EQ(AsControl(Get("Sheet"))->bounds.left, 10);
 }
 
 TEST_F(ControlClasses, ATimerFromADescriptionFiresThroughTheLoop) {

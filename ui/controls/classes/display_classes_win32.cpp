@@ -172,6 +172,28 @@ void CreateProgressPane(RuntimeObject* o) {
   p->AttachControl(o);
   b->control.pane = p;
 }
+
+// True when the canvas is in the chain of canvases that enclose the control.
+bool EnclosedBy(RuntimeObject* control, RuntimeObject* canvas) {
+  for (RuntimeObject* c = C(control)->enclosingCanvas; c; c = C(c)->enclosingCanvas)
+    if (c == canvas) return true;
+  return false;
+}
+
+// Moves by (dx, dy) every control below `first` in the pane lists that the
+// canvas encloses.
+void MoveEnclosed(Pane* first, RuntimeObject* canvas, int dx, int dy) {
+  for (Pane* p = first; p; p = p->Next()) {
+    RuntimeObject* o = p->Control();
+    if (o && o != canvas && EnclosedBy(o, canvas)) {
+      Rect16& b = C(o)->bounds;
+      b = {int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx)};
+      p->SetBounds(b, true);
+    }
+    MoveEnclosed(p->FirstInner(), canvas, dx, dy);
+  }
+}
+
 }  // namespace
 
 }  // namespace ui
@@ -224,6 +246,18 @@ void linePosSetter(RuntimeObject* o, int32_t offset, int32_t v) {
 RuntimeObject* canvasGraphicsGetter(RuntimeObject* o, int32_t) {
   CanvasPane* p = static_cast<CanvasPane*>(C(o)->pane);
   return p ? p->Graphics() : nullptr;  // null while the canvas has no pane
+}
+// Scrolls part of the canvas (relative to it; a width or height of -10000 is
+// the canvas's own) by (dx, dy); the system invalidates what is uncovered.
+void canvasScroll(RuntimeObject* o, int32_t dx, int32_t dy, int32_t left, int32_t top, int32_t width,
+                  int32_t height, uint32_t scrollControls) {
+  Pane* p = C(o)->pane;
+  if ((dx == 0 && dy == 0) || !p || !p->Handle()) return;
+  if (width == -10000) width = p->Width();
+  if (height == -10000) height = p->Height();
+  RECT r = {left, top, left + width, top + height};
+  ScrollWindowEx(p->Handle(), dx, dy, &r, &r, nullptr, nullptr, SW_INVALIDATE);
+  if (scrollControls & 0xFF) MoveEnclosed(p->Window()->FirstPane(), o, dx, dy);
 }
 void canvasBackdropSetter(RuntimeObject* o, int32_t, RuntimeObject* v) {
   CanvasObject* c = As<CanvasObject>(o);
