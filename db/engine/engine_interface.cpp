@@ -1,7 +1,12 @@
+// The built-in engine's definition tables and the routines behind them.
 #include "db/engine/engine_interface.h"
 
+#include "db/classes/database_cursor.h"
+#include "db/engine/table_cursor.h"
+#include "db/query/result_cursor_definition.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
+#include "runtime/objects/objects.h"
 
 namespace vx {
 namespace db {
@@ -40,6 +45,42 @@ int32_t LastErrorCode(void* h) { return Db(h)->ErrorCode(); }
 RuntimeString* LastErrorMessage(void* h) {
   const std::string& m = Db(h)->ErrorMessage();
   return str::make(m.data(), static_cast<int32_t>(m.size()));
+}
+
+// A DatabaseCursor over a handle, standing on its first row; nil (the handle
+// closed) when it was nil or meeting the first row failed, with the error kept.
+void* CursorObject(EngineDatabase* db, void* handle, const DBCursorDefinition* definition) {
+  if (!handle) return nullptr;
+  RuntimeObject* cursor = VOXAdbCursorFromDBCursor(handle, definition);
+  if (!cursor) {
+    definition->close(handle);
+    return nullptr;
+  }
+  if (db->ErrorCode() == 0) return cursor;
+  int32_t code = db->ErrorCode();
+  std::string message = db->ErrorMessage();
+  ReleaseObject(cursor);  // closing may clear the error
+  db->SetError(code, message);
+  return nullptr;
+}
+
+void* TableSchemaWord(void* h) { return CursorObject(Db(h), Db(h)->TableSchemaCursor(), BuiltInSchemaCursorDefinition()); }
+
+void* FieldSchemaWord(void* h, RuntimeString* table) {
+  std::string name = Text(table);
+  DbCursor* c = Db(h)->FieldSchemaCursor(name.c_str());
+  if (!c) {
+    Db(h)->SetError(kErrBadInput, "Unknown table " + name);
+    return nullptr;
+  }
+  return CursorObject(Db(h), c, BuiltInSchemaCursorDefinition());
+}
+
+void* TableCursorWord(void* h, RuntimeString* table, DBColumnName* columnNames, const sql::Condition* condition) {
+  std::vector<std::string> columns;
+  for (DBColumnName* n = columnNames; n; n = n->next) columns.push_back(Text(n->name));
+  TableCursor* c = OpenTableCursor(Db(h), Text(table).c_str(), columns, condition);
+  return CursorObject(Db(h), static_cast<query::RowCursor*>(c), query::ResultCursorDefinition());
 }
 
 void Commit(void* h) { Db(h)->Commit(); }
@@ -87,7 +128,7 @@ void UpdateRow(void* h, DBChange* changes) {
 }
 
 const DBEngineDefinition kEngine = {
-    4, 0, CloseDatabase, nullptr, nullptr, nullptr, nullptr, CreateTable, AddRecord, nullptr,
+    4, 0, CloseDatabase, TableSchemaWord, FieldSchemaWord, nullptr, nullptr, CreateTable, AddRecord, TableCursorWord,
     nullptr, AddColumn, nullptr, LastErrorCode, LastErrorMessage, Commit, Rollback, nullptr,
 };
 
