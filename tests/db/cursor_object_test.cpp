@@ -12,6 +12,7 @@
 #include "db/sql/sql_statement.h"
 #include "db_test_util.h"
 #include "memory_files.h"
+#include "runtime/loop/event_loop.h"
 #include "runtime/objects/objects.h"
 
 namespace vx {
@@ -317,6 +318,41 @@ TEST(CursorFromEngineCursor, MovesToTheFirstRowAtOnceAndClosesOnce) {
   EXPECT_TRUE(reinterpret_cast<DatabaseCursorObject*>(o)->eof);
   ReleaseObject(o);
   EXPECT_EQ(f.closes, 1);
+}
+
+// Cursors still open when the application ends are closed, newest first; the
+// objects stay until their last reference goes, and closing them then does
+// not reach the engine again.
+std::vector<FakeCursor*> gClosed;
+void RecordingClose(void* h) {
+  FakeClose(h);
+  gClosed.push_back(static_cast<FakeCursor*>(h));
+}
+
+TEST(CursorFromEngineCursor, TheExitCleanupsCloseOpenCursorsNewestFirst) {
+  InstallDatabaseCursors();
+  DBCursorDefinition def = {};
+  def.nextRow = FakeNext;
+  def.close = RecordingClose;
+  FakeCursor older, newer;
+  gClosed.clear();
+  RuntimeObject* a = VOXAdbCursorFromDBCursor(&older, &def);
+  RuntimeObject* b = VOXAdbCursorFromDBCursor(&newer, &def);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  RunExitCleanups();
+  EXPECT_EQ(gClosed, (std::vector<FakeCursor*>{&newer, &older}));
+  EXPECT_EQ(NewestOpenCursor(), nullptr);
+  EXPECT_EQ(reinterpret_cast<DatabaseCursorObject*>(a)->handle, nullptr);
+  ReleaseObject(a);
+  ReleaseObject(b);
+  EXPECT_EQ(older.closes, 1);
+  EXPECT_EQ(newer.closes, 1);
+  // The list is made again for the next cursor.
+  RuntimeObject* c = VOXAdbCursorFromDBCursor(&older, &def);
+  EXPECT_EQ(NewestOpenCursor(), reinterpret_cast<DatabaseCursorObject*>(c));
+  ReleaseObject(c);
+  EXPECT_EQ(older.closes, 2);
 }
 
 }  // namespace
