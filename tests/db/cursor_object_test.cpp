@@ -269,6 +269,33 @@ TEST_F(CursorObjects, OpenCursorsAreListedNewestFirstUntilClosed) {
   EXPECT_EQ(NewestOpenCursor(), nullptr);
 }
 
+TEST_F(CursorObjects, ClosingTheDatabaseClosesItsCursorsFirst) {
+  MemoryFiles otherFiles;
+  DbFault fault;
+  EngineDatabase* other = EngineDatabase::Create(otherFiles, "o.db", &fault);
+  ASSERT_NE(other, nullptr);
+  void* foreign = e->tableSchema(other);
+  void* schema = e->tableSchema(db);
+  void* rows = TableCursor("Parts", {"*"}, nullptr);
+  ASSERT_NE(schema, nullptr);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(foreign, nullptr);
+  e->closeDatabase(db);
+  db = nullptr;
+  // The objects live on, closed: no handle into the database that is gone.
+  for (void* o : {schema, rows}) {
+    EXPECT_EQ(AsCursor(o)->handle, nullptr);
+    MoveCursorNext(AsCursor(o));
+    EXPECT_TRUE(AsCursor(o)->eof);
+    ReleaseObject(static_cast<RuntimeObject*>(o));
+  }
+  // The other database's cursor is untouched.
+  EXPECT_NE(AsCursor(foreign)->handle, nullptr);
+  EXPECT_EQ(NewestOpenCursor(), AsCursor(foreign));
+  ReleaseObject(static_cast<RuntimeObject*>(foreign));
+  e->closeDatabase(other);
+}
+
 // A cursor of some other engine: counts the calls it gets.
 struct FakeCursor {
   int rows = 0;
