@@ -16,6 +16,9 @@ struct WindowLayerHooks {
   void (*drawBackdrop)(WindowPane* window, HDC dc, RuntimeObject* picture);
   // Fires the window's Paint event with a Graphics object drawing into dc.
   void (*paintWindow)(WindowPane* window, HDC dc);
+  // Every pane of a window made from a description exists (before Open):
+  // tab panels show their first page.
+  void (*windowBuilt)(WindowPane* window);
 };
 WindowLayerHooks& WindowHooks();
 
