@@ -13,6 +13,7 @@
 #include "db_test_util.h"
 #include "memory_files.h"
 #include "runtime/loop/event_loop.h"
+#include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 
 namespace vx {
@@ -120,8 +121,14 @@ TEST_F(CursorObjects, TheTableSchemaListsTheTablesByName) {
   void* object = e->tableSchema(db);
   ASSERT_NE(object, nullptr);
   DatabaseCursorObject* c = AsCursor(object);
-  EXPECT_EQ(c->header.cls, DatabaseCursorClass());
+  EXPECT_EQ(c->header.cls, FindClassC("DatabaseCursor"));
+  EXPECT_EQ(c->header.cls->instanceSize, 48u);
+  EXPECT_EQ(c->header.cls->secondFlag, 0);
   EXPECT_EQ(c->definition, BuiltInSchemaCursorDefinition());
+  // A schema cursor reads only: no delete, update information or update row.
+  EXPECT_EQ(c->definition->deleteRow, nullptr);
+  EXPECT_EQ(c->definition->updateInformation, nullptr);
+  EXPECT_EQ(c->definition->updateRow, nullptr);
   EXPECT_FALSE(c->bof);
   EXPECT_EQ(c->rowCounter, 1);  // moved to the first row
   EXPECT_EQ(ColumnNames(c), std::vector<std::string>{"TableName"});
@@ -157,7 +164,11 @@ TEST_F(CursorObjects, ATableCursorShowsTheAskedColumnsOfTheRowsItsConditionSelec
   auto where = Join(sql::kOpAnd, Compare("weight", sql::kOpLt, "10"), Compare("id", sql::kOpGt, "1"));
   void* object = TableCursor("PARTS", {"label", "id"}, where.get());
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(AsCursor(object)->definition->nextRow != nullptr, true);
+  const DBCursorDefinition* d = AsCursor(object)->definition;
+  for (const void* word : {(const void*)d->close, (const void*)d->columnCount, (const void*)d->columnName,
+                           (const void*)d->columnValue, (const void*)d->releaseValue, (const void*)d->nextRow,
+                           (const void*)d->deleteRow, (const void*)d->updateInformation, (const void*)d->updateRow})
+    EXPECT_NE(word, nullptr);
   EXPECT_EQ(ColumnNames(AsCursor(object)), (std::vector<std::string>{"label", "id"}));
   EXPECT_EQ(Drain(object), (std::vector<std::string>{"nut|2", "washer|3"}));
 
