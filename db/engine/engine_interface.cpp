@@ -1,7 +1,16 @@
+// The built-in engine's definition tables and the routines behind them.
 #include "db/engine/engine_interface.h"
 
+#include <unordered_map>
+
+#include "db/classes/database_cursor.h"
+#include "db/classes/open_cursors.h"
+#include "db/engine/table_cursor.h"
+#include "db/query/result_cursor_definition.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
+#include "runtime/objects/objects.h"
+#include "runtime/platform/platform.h"
 
 namespace vx {
 namespace db {
@@ -12,7 +21,40 @@ DbCursor* Cursor(void* h) { return static_cast<DbCursor*>(h); }
 
 std::string Text(RuntimeString* s) { return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s))); }
 
+// The handles words 3, 4 and 9 handed out that are still open, and their
+// database: closing a database closes its cursors first, so that no cursor
+// is left with a handle into a database that is gone.
+std::unordered_map<void*, EngineDatabase*>& HandedOut() {
+  static auto* handles = new std::unordered_map<void*, EngineDatabase*>();
+  return *handles;
+}
+
+void NoteHandle(void* handle, EngineDatabase* db) {
+  GlobalLockEnter();
+  HandedOut()[handle] = db;
+  GlobalLockLeave();
+}
+
+void ForgetHandle(void* handle) {
+  GlobalLockEnter();
+  HandedOut().erase(handle);
+  GlobalLockLeave();
+}
+
+bool HandleOf(void* handle, EngineDatabase* db) {
+  GlobalLockEnter();
+  auto at = HandedOut().find(handle);
+  bool of = at != HandedOut().end() && at->second == db;
+  GlobalLockLeave();
+  return of;
+}
+
 void CloseDatabase(void* h) {
+  for (DatabaseCursorObject* c = NewestOpenCursor(); c;) {
+    DatabaseCursorObject* older = OpenCursorBefore(c);
+    if (HandleOf(c->handle, Db(h))) CloseCursor(c);
+    c = older;
+  }
   Db(h)->Close();
   delete Db(h);
 }
@@ -42,10 +84,63 @@ RuntimeString* LastErrorMessage(void* h) {
   return str::make(m.data(), static_cast<int32_t>(m.size()));
 }
 
+void CloseTableCursor(void* h) {
+  ForgetHandle(h);
+  query::ResultCursorDefinition()->close(h);
+}
+
+// The result cursor definition, but for its close, which forgets the handle.
+const DBCursorDefinition* TableCursorDefinition() {
+  static const DBCursorDefinition definition = [] {
+    DBCursorDefinition d = *query::ResultCursorDefinition();
+    d.close = CloseTableCursor;
+    return d;
+  }();
+  return &definition;
+}
+
+// A DatabaseCursor over a handle, standing on its first row; nil (the handle
+// closed) when it was nil or meeting the first row failed, with the error kept.
+void* CursorObject(EngineDatabase* db, void* handle, const DBCursorDefinition* definition) {
+  if (!handle) return nullptr;
+  NoteHandle(handle, db);
+  RuntimeObject* cursor = VOXAdbCursorFromDBCursor(handle, definition);
+  if (!cursor) {
+    definition->close(handle);
+    return nullptr;
+  }
+  if (db->ErrorCode() == 0) return cursor;
+  int32_t code = db->ErrorCode();
+  std::string message = db->ErrorMessage();
+  ReleaseObject(cursor);  // closing may clear the error
+  db->SetError(code, message);
+  return nullptr;
+}
+
+void* TableSchemaWord(void* h) { return CursorObject(Db(h), Db(h)->TableSchemaCursor(), BuiltInSchemaCursorDefinition()); }
+
+void* FieldSchemaWord(void* h, RuntimeString* table) {
+  std::string name = Text(table);
+  DbCursor* c = Db(h)->FieldSchemaCursor(name.c_str());
+  if (!c) {
+    Db(h)->SetError(kErrBadInput, "Unknown table " + name);
+    return nullptr;
+  }
+  return CursorObject(Db(h), c, BuiltInSchemaCursorDefinition());
+}
+
+void* TableCursorWord(void* h, RuntimeString* table, DBColumnName* columnNames, const sql::Condition* condition) {
+  std::vector<std::string> columns;
+  for (DBColumnName* n = columnNames; n; n = n->next) columns.push_back(Text(n->name));
+  TableCursor* c = OpenTableCursor(Db(h), Text(table).c_str(), columns, condition);
+  return CursorObject(Db(h), static_cast<query::RowCursor*>(c), TableCursorDefinition());
+}
+
 void Commit(void* h) { Db(h)->Commit(); }
 void Rollback(void* h) { Db(h)->Rollback(); }
 
 void CloseCursor(void* h) {
+  ForgetHandle(h);
   Cursor(h)->Finish();
   delete Cursor(h);
 }
@@ -87,7 +182,7 @@ void UpdateRow(void* h, DBChange* changes) {
 }
 
 const DBEngineDefinition kEngine = {
-    4, 0, CloseDatabase, nullptr, nullptr, nullptr, nullptr, CreateTable, AddRecord, nullptr,
+    4, 0, CloseDatabase, TableSchemaWord, FieldSchemaWord, nullptr, nullptr, CreateTable, AddRecord, TableCursorWord,
     nullptr, AddColumn, nullptr, LastErrorCode, LastErrorMessage, Commit, Rollback, nullptr,
 };
 

@@ -9,6 +9,12 @@
 
 #include "values/strings/string.h"
 
+namespace vx {
+namespace sql {
+struct Condition;
+}  // namespace sql
+}  // namespace vx
+
 extern "C" {
 
 // Column definition for create table and add column; a list by next.
@@ -45,6 +51,15 @@ static_assert(sizeof(DBChange) == 12, "change");
 static_assert(offsetof(DBChange, column) == 4, "change: column");
 static_assert(offsetof(DBChange, text) == 8, "change: text");
 
+// One name of the table cursor's column name list; a list by next. A nil
+// list or a name "*" asks for every column.
+struct DBColumnName {
+  DBColumnName* next;
+  RuntimeString* name;
+};
+static_assert(sizeof(DBColumnName) == 8, "column name");
+static_assert(offsetof(DBColumnName, name) == 4, "column name: name");
+
 struct DBEngineDefinition {
   uint32_t version;           // 0: 4
   uint32_t registrationFlag;  // 1
@@ -56,7 +71,10 @@ struct DBEngineDefinition {
   void (*createTable)(void* handle, RuntimeString* table, DBColumnDefinition* columns, const uint8_t* primaryKey,
                       int32_t keyCount);                                   // 7
   void (*addRecord)(void* handle, RuntimeString* table, DBValue* values);  // 8
-  void* (*tableCursor)(void* handle, RuntimeString* table, void* columnNames, void* condition);  // 9
+  // 9: condition is the parsed condition tree (vx::sql::Condition), or nil for every row.
+  void* (*tableCursor)(void* handle, RuntimeString* table, DBColumnName* columnNames,
+                       const vx::sql::Condition* condition);
+
   void (*updateRows)(void* handle, void* requests, void* texts);           // 10
   void (*addColumn)(void* handle, RuntimeString* table, DBColumnDefinition* column);  // 11
   void* unused12;                                                          // 12
@@ -103,10 +121,11 @@ static_assert(offsetof(DBCursorDefinition, beginEdit) == 13 * 4, "cursor definit
 namespace vx {
 namespace db {
 
-// The built-in engine's tables. Its engine handle is an EngineDatabase, its
-// cursor handles DbCursors. Engine words 3, 4 and 9 hand out DatabaseCursor
-// objects and arrive with the database classes; until then they are null and
-// the same cursors are reached through EngineDatabase.
+// The built-in engine's tables. Its engine handle is an EngineDatabase, the
+// handles of the two cursor definitions below DbCursors. Engine words 3, 4 and
+// 9 hand out DatabaseCursor objects: the schema cursors over DbCursors, the
+// table cursor over a filtering scan (the result cursor definition), nil with
+// the engine's error set when the table is unknown or the file is damaged.
 const DBEngineDefinition* BuiltInEngineDefinition();
 const DBCursorDefinition* BuiltInTableCursorDefinition();
 const DBCursorDefinition* BuiltInSchemaCursorDefinition();

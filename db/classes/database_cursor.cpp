@@ -1,0 +1,76 @@
+// DatabaseCursor: its class record, moving, closing and its making from an
+// engine's cursor.
+#include "db/classes/database_cursor.h"
+
+#include "db/classes/open_cursors.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/objects.h"
+#include "values/strings/string.h"
+
+namespace vx {
+namespace db {
+namespace {
+
+ClassRecord* gCursorClass = nullptr;
+
+void FreePendingChanges(DatabaseCursorObject* c) {
+  while (DBChange* change = c->pendingChanges) {
+    c->pendingChanges = change->next;
+    str::release(change->text);
+    delete change;
+  }
+}
+
+void DestroyCursor(RuntimeObject* object, ClassRecord*) { CloseCursor(reinterpret_cast<DatabaseCursorObject*>(object)); }
+
+}  // namespace
+
+ClassRecord* DatabaseCursorClass() {
+  if (gCursorClass && FindClassC("DatabaseCursor") == gCursorClass) return gCursorClass;
+  gCursorClass = NewClassRecord("DatabaseCursor");
+  gCursorClass->instanceSize = sizeof(DatabaseCursorObject);
+  gCursorClass->builtIn = 1;
+  gCursorClass->destructor = DestroyCursor;
+  RegisterClass(gCursorClass);
+  return gCursorClass;
+}
+
+void MoveCursorNext(DatabaseCursorObject* c) {
+  FreePendingChanges(c);
+  bool onRow = c->handle && c->definition->nextRow && c->definition->nextRow(c->handle);
+  c->eof = !onRow;
+  ++c->rowCounter;
+}
+
+void CloseCursor(DatabaseCursorObject* c) {
+  FreePendingChanges(c);
+  if (c->handle) {
+    RemoveOpenCursor(c);
+    void* handle = c->handle;
+    c->handle = nullptr;
+    if (c->definition->close) c->definition->close(handle);
+  }
+  RuntimeObject* owner = c->owner;
+  c->owner = nullptr;
+  ReleaseObject(owner);
+}
+
+}  // namespace db
+
+void InstallDatabaseCursors() { db::DatabaseCursorClass(); }
+
+}  // namespace vx
+
+extern "C" RuntimeObject* VOXAdbCursorFromDBCursor(void* handle, const DBCursorDefinition* definition) {
+  using namespace vx::db;
+  if (!handle || !definition) return nullptr;
+  RuntimeObject* object = vx::CreateInstance(DatabaseCursorClass());
+  if (!object) return nullptr;
+  DatabaseCursorObject* c = reinterpret_cast<DatabaseCursorObject*>(object);
+  c->handle = handle;
+  c->definition = definition;
+  EnterOpenCursor(c);
+  MoveCursorNext(c);
+  c->bof = c->eof;
+  return object;
+}
