@@ -27,22 +27,6 @@ using namespace vx::db;
 
 namespace {
 
-const char* TypeName(uint8_t type) {
-  switch (type) {
-    case kTypeSmallInt: return "smallint";
-    case kTypeInteger: return "integer";
-    case kTypeText: return "varchar";
-    case kTypeFloat: return "float";
-    case kTypeDouble: return "double";
-    case kTypeDate: return "date";
-    case kTypeTime: return "time";
-    case kTypeBoolean: return "boolean";
-    case kTypeLongText: return "long varchar";
-    case kTypeLongBinary: return "long varbinary";
-    default: return "unknown";
-  }
-}
-
 // A value as text; *null set for NULL.
 std::string Value(DbCursor* c, int32_t i, bool* null) {
   const uint8_t* p;
@@ -240,7 +224,7 @@ int main(int argc, char** argv) {
     for (int id = 0; id < 256; ++id) {
       for (const ColumnSchema& c : t->columns) {
         if (c.id != id) continue;
-        std::printf("%s\t%s", c.name.c_str(), TypeName(c.type));
+        std::printf("%s\t%s", c.name.c_str(), ColumnTypeName(c.type) ? ColumnTypeName(c.type) : "unknown");
         if (c.primaryPosition) std::printf("\tkey %d", int(c.primaryPosition));
         if (!c.nullable) std::printf("\tnot null");
         std::printf("\n");

@@ -24,19 +24,10 @@
 
 namespace vx {
 namespace db {
-namespace {
 
-const char kHelp[] =
-    "Statements end with \";\" and may span lines. Dot-commands:\n"
-    "  .tables             the tables\n"
-    "  .schema [TABLE]     CREATE TABLE statements\n"
-    "  .dump [TABLE]       the tables and rows as statements that recreate them\n"
-    "  .csv TABLE [FILE]   a table's rows as CSV, to FILE or the output\n"
-    "  .check              verify every tree of the file\n"
-    "  .help               this text\n"
-    "  .quit               leave\n";
-
-const char* TypeWords(uint8_t type) {
+// The words of a column type in CREATE TABLE; nil for a type code no table
+// should hold.
+const char* ColumnTypeName(uint8_t type) {
   switch (type) {
     case kTypeSmallInt: return "smallint";
     case kTypeInteger: return "integer";
@@ -49,9 +40,22 @@ const char* TypeWords(uint8_t type) {
     case kTypeBoolean: return "boolean";
     case kTypeLongText: return "long varchar";
     case kTypeLongBinary: return "long varbinary";
-    default: return "varchar";
+    default: return nullptr;
   }
 }
+
+namespace {
+
+const char kHelp[] =
+    "Statements end with \";\" and may span lines. Dot-commands:\n"
+    "  .tables             the tables\n"
+    "  .schema [TABLE]     CREATE TABLE statements\n"
+    "  .dump [TABLE]       the tables and rows as statements that recreate them\n"
+    "  .csv TABLE [FILE]   a table's rows as CSV, to FILE or the output\n"
+    "  .check              verify every tree of the file\n"
+    "  .help               this text\n"
+    "  .quit               leave\n";
+
 
 // A value for people: numbers as written, booleans true/false; *null for NULL.
 std::string Shown(const query::ValueView& v, bool* null) {
@@ -192,7 +196,7 @@ bool Shell::Schema(const TableSchema* t) {
   std::sort(cols.begin(), cols.end(), [](const ColumnSchema* a, const ColumnSchema* b) { return a->id < b->id; });
   std::string s = "CREATE TABLE " + Name(t->name) + " (";
   for (size_t i = 0; i < cols.size(); ++i) {
-    s += (i ? ", " : "") + Name(cols[i]->name) + " " + TypeWords(cols[i]->type);
+    s += (i ? ", " : "") + Name(cols[i]->name) + " " + (ColumnTypeName(cols[i]->type) ? ColumnTypeName(cols[i]->type) : "varchar");
     if (!cols[i]->nullable) s += " NOT NULL";
   }
   if (!t->primaryKey.empty()) {
