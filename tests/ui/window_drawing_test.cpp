@@ -42,6 +42,7 @@ std::vector<std::string> gEvents;
 bool gPortHeldInPaint = false;
 RuntimeObject* gPaintGraphics = nullptr;
 bool gCloseInPaint = false;
+bool gMessageInPaint = false;
 
 // Paint: a red square over part of the backdrop, in window coordinates.
 void OnPaint(RuntimeObject* w, RuntimeObject* g) {
@@ -50,6 +51,14 @@ void OnPaint(RuntimeObject* w, RuntimeObject* g) {
   graphicsForeColorSetter(g, kRed);
   RuntimeGraphicsFillRect(g, 20, 20, 40, 40);
   gPortHeldInPaint = CurrentPort() != nullptr;
+  if (gMessageInPaint) {
+    // A message handled in the middle takes the context away; the next
+    // drawing call gets it back.
+    SendMessageA(reinterpret_cast<HWND>(windowHWNDGetter(w, 0)), WM_NULL, 0, 0);
+    gPortHeldInPaint = CurrentPort() != nullptr;
+    graphicsForeColorSetter(g, kBlue);
+    RuntimeGraphicsFillRect(g, 100, 20, 20, 20);
+  }
   if (gCloseInPaint) RuntimeCloseWindow(w);
 }
 
@@ -110,6 +119,7 @@ struct WindowDrawingTest : ::testing::Test {
     gPortHeldInPaint = false;
     gPaintGraphics = nullptr;
     gCloseInPaint = false;
+    gMessageInPaint = false;
     InstallWindows();
     RegisterWindowAndControlClasses();
     InstallGraphics();
@@ -208,6 +218,38 @@ TEST_F(WindowDrawingTest, PaintGraphicsDrawsIntoTheWindowAndNoContextOutlivesThe
   EXPECT_EQ(FocusedDrawingTarget(), nullptr);
   EXPECT_EQ(ScreenPixel(h, 30, 30), Device(kRed));
   EXPECT_EQ(ScreenPixel(h, 10, 10), Device(kOrange));
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
+TEST_F(WindowDrawingTest, AMessageHandledInPaintReleasesTheContextAndDrawingGoesOn) {
+  RuntimeObject* w = Open(0, "4");
+  ASSERT_NE(w, nullptr);
+  HWND h = HandleOf(w);
+  gMessageInPaint = true;
+  InvalidateRect(h, nullptr, TRUE);
+  UpdateWindow(h);
+  EXPECT_FALSE(gPortHeldInPaint);
+  EXPECT_EQ(ScreenPixel(h, 30, 30), Device(kRed));
+  EXPECT_EQ(ScreenPixel(h, 110, 30), Device(kBlue));
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
+TEST_F(WindowDrawingTest, AnyMessageToAWindowReleasesTheCurrentPort) {
+  RuntimeObject* w = Open(2, "4");
+  ASSERT_NE(w, nullptr);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  RuntimeObject* g = NewGraphicsForDC(memory, 10, 10);
+  RuntimeGraphicsDrawLine(g, 0, 0, 5, 5);
+  EXPECT_EQ(CurrentPort(), PortOf(g));
+  SendMessageA(HandleOf(w), WM_NULL, 0, 0);
+  EXPECT_EQ(CurrentPort(), nullptr);
+  EXPECT_EQ(FocusedDrawingTarget(), nullptr);
+  ReleaseObject(g);
+  DeleteDC(memory);
   RuntimeCloseWindow(w);
   ReleaseObject(w);
 }
