@@ -43,11 +43,13 @@ bool gPortHeldInPaint = false;
 RuntimeObject* gPaintGraphics = nullptr;
 bool gCloseInPaint = false;
 bool gMessageInPaint = false;
+bool gKeepPaintGraphics = false;
 
 // Paint: a red square over part of the backdrop, in window coordinates.
 void OnPaint(RuntimeObject* w, RuntimeObject* g) {
   gEvents.push_back("Paint");
   gPaintGraphics = g;
+  if (gKeepPaintGraphics) RetainObject(g);
   graphicsForeColorSetter(g, kRed);
   RuntimeGraphicsFillRect(g, 20, 20, 40, 40);
   gPortHeldInPaint = CurrentPort() != nullptr;
@@ -93,6 +95,15 @@ void CreateDrawnPane(RuntimeObject* o) {
   c->pane = p;
 }
 
+// A standard control: a black rectangle drawn by Windows itself.
+void CreateBlackStatic(RuntimeObject* o) {
+  ControlObject* c = AsControl(o);
+  NativeControlPane* p = new NativeControlPane(c->windowPane, c->tabPanelIndex, c->bounds,
+                                               WS_CHILD | WS_VISIBLE | SS_BLACKRECT, "STATIC", "");
+  p->AttachControl(o);
+  c->pane = p;
+}
+
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
   PrependHook(cls, s, routine, 0);
@@ -120,6 +131,7 @@ struct WindowDrawingTest : ::testing::Test {
     gPaintGraphics = nullptr;
     gCloseInPaint = false;
     gMessageInPaint = false;
+    gKeepPaintGraphics = false;
     InstallWindows();
     RegisterWindowAndControlClasses();
     InstallGraphics();
@@ -131,6 +143,14 @@ struct WindowDrawingTest : ::testing::Test {
       drawnControl->builtIn = 1;
       AddHook(drawnControl, "CreatePane", reinterpret_cast<void*>(CreateDrawnPane));
     }
+    static ClassRecord* staticControl = nullptr;
+    if (!staticControl) {
+      staticControl = NewClassRecord("BlackStatic");
+      staticControl->superclass = RectControlClass();
+      staticControl->instanceSize = kControlInstanceSize;
+      staticControl->builtIn = 1;
+      AddHook(staticControl, "CreatePane", reinterpret_cast<void*>(CreateBlackStatic));
+    }
     windowClass = NewClassRecord("PaintedWindow");
     windowClass->superclass = WindowClass();
     windowClass->instanceSize = kWindowInstanceSize;
@@ -138,10 +158,11 @@ struct WindowDrawingTest : ::testing::Test {
     plainWindowClass = NewClassRecord("PlainWindow");
     plainWindowClass->superclass = WindowClass();
     plainWindowClass->instanceSize = kWindowInstanceSize;
-    ResetApplicationClassTable(3);
+    ResetApplicationClassTable(4);
     SetApplicationClass(0, windowClass);
     SetApplicationClass(1, drawnControl);
     SetApplicationClass(2, plainWindowClass);
+    SetApplicationClass(3, staticControl);
     WindowHooks().drawBackdrop = FakeBackdrop;
     // Any object stands for a picture: the fake draws without looking at it.
     picture = CreateInstance(GraphicsClass());
@@ -254,6 +275,25 @@ TEST_F(WindowDrawingTest, AnyMessageToAWindowReleasesTheCurrentPort) {
   ReleaseObject(w);
 }
 
+TEST_F(WindowDrawingTest, APaintGraphicsKeptPastThePaintDrawsNothing) {
+  RuntimeObject* w = Open(0, "4");
+  ASSERT_NE(w, nullptr);
+  HWND h = HandleOf(w);
+  gKeepPaintGraphics = true;
+  InvalidateRect(h, nullptr, TRUE);
+  UpdateWindow(h);
+  ASSERT_NE(gPaintGraphics, nullptr);
+  RuntimeObject* kept = gPaintGraphics;
+  EXPECT_EQ(graphicsWidthGetter(kept), 0);
+  graphicsForeColorSetter(kept, kBlue);
+  RuntimeGraphicsFillRect(kept, 0, 0, 200, 150);
+  EXPECT_EQ(CurrentPort(), nullptr);
+  ReleaseObject(kept);
+  EXPECT_EQ(ScreenPixel(h, 10, 10), Device(kOrange));
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
 TEST_F(WindowDrawingTest, APaintHandlerMayCloseItsWindow) {
   RuntimeObject* w = Open(0, "4", {{1, Control("Drawn", 50, 50, 30, 30)}});
   ASSERT_NE(w, nullptr);
@@ -306,10 +346,13 @@ TEST_F(WindowDrawingTest, AWindowThatIsNotOpenHasNoGraphics) {
 }
 
 TEST_F(WindowDrawingTest, DrawIntoCopiesTheWindowShiftedIntoAnotherGraphics) {
-  RuntimeObject* w = Open(0, "4", {{1, Control("Drawn", 50, 50, 30, 30)}});
+  RuntimeObject* w = Open(0, "4", {{1, Control("Drawn", 50, 50, 30, 30)}, {3, Control("Black", 150, 100, 20, 20)}});
   ASSERT_NE(w, nullptr);
   windowBackdropSetter(w, 0, picture);
   UpdateWindow(HandleOf(w));
+  // Windows draws the "black" rectangle in its dark shadow colour.
+  COLORREF control = ScreenPixel(HandleOf(w), 160, 110);
+  ASSERT_NE(control, Device(kOrange));
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
@@ -329,7 +372,8 @@ TEST_F(WindowDrawingTest, DrawIntoCopiesTheWindowShiftedIntoAnotherGraphics) {
   EXPECT_EQ(GetPixel(memory, 105, 55), Device(kBlue));            // backdrop
   EXPECT_EQ(GetPixel(memory, 130, 80), Device(kRed));             // Paint
   EXPECT_EQ(GetPixel(memory, 165, 115), Device(kGreen));          // pane
-  EXPECT_EQ(GetPixel(memory, 250, 150), Device(kOrange));         // background
+  EXPECT_EQ(GetPixel(memory, 230, 130), Device(kOrange));         // background
+  EXPECT_EQ(GetPixel(memory, 260, 160), control);                 // the standard control
   EXPECT_EQ(GetPixel(memory, 301, 201), RGB(0xFF, 0xFF, 0xFF));   // past its 200 x 150
   // The origin is back: drawing through g afterwards is not shifted.
   graphicsForeColorSetter(g, kBlue);

@@ -55,24 +55,40 @@ bool IsStandardControl(HWND h) {
   return lstrcmpiA(name, kPaneClassName) != 0 && lstrcmpiA(name, kWindowClassName) != 0;
 }
 
-// The panes of a list, in list order (later ones on top), with what they hold
-// inside them. dc draws in window coordinates. Standard controls print
-// themselves.
+// A standard control prints itself into a context of its own at its own
+// origin (some controls clip to their client rectangle in device units, which
+// a moved viewport would defeat); the picture is then copied into place.
+void PrintControl(Pane* p, HDC dc) {
+  int32_t w = p->Width(), h = p->Height();
+  if (w <= 0 || h <= 0) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+  if (memory && bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(p->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                 PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    BitBlt(dc, p->Bounds().left, p->Bounds().top, w, h, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+}
+
+// The panes of a list, in list order (later ones on top); dc draws in window
+// coordinates. A paint draws only the panes without a window of their own
+// (the others paint themselves); a copy (printControls) draws every pane with
+// what it holds inside, the standard controls printing themselves.
 void DrawPanesOf(Pane* first, HDC dc, bool printControls) {
   for (Pane* p = first; p; p = p->Next()) {
     if (!p->Showing()) continue;
     if (!p->Handle()) {
       p->Draw(dc);
     } else if (printControls && IsStandardControl(p->Handle())) {
-      POINT was;
-      OffsetViewportOrgEx(dc, p->Bounds().left, p->Bounds().top, &was);
-      SendMessageA(p->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                   PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-      SetViewportOrgEx(dc, was.x, was.y, nullptr);
+      PrintControl(p, dc);
     } else if (printControls) {
       p->Draw(dc);
     }
-    if (p->FirstInner()) DrawPanesOf(p->FirstInner(), dc, printControls);
+    if (printControls && p->FirstInner()) DrawPanesOf(p->FirstInner(), dc, printControls);
   }
 }
 
@@ -86,6 +102,9 @@ void FirePaint(RuntimeViewWindow* view, HDC dc, RuntimeObject* g) {
   SIZE s = ClientSize(view->Handle());
   RuntimeObject* own = NewGraphicsForDC(dc, s.cx, s.cy);
   FireObject(window, WindowEvents().paint, own);
+  // The paint context ends with the paint: a handler that kept g must not
+  // draw through it afterwards into whatever reuses the handle.
+  DetachPortTarget(PortOf(own));
   ReleaseObject(own);
 }
 }  // namespace
