@@ -16,6 +16,7 @@
 #include "bench/bench.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
+#include "db/tables/table_inserter.h"
 #include "db/tables/vacuum.h"
 
 using namespace vx::db;
@@ -62,17 +63,16 @@ sqlite3* TheirTable() {
 struct Rows {
   std::vector<int> keys;
   std::vector<std::string> names;
-  std::vector<std::vector<ValueSpec>> ours;
   explicit Rows(const std::vector<int>& k) : keys(k) {
-    for (int key : keys) {
-      names.push_back(Name(key));
-      ours.push_back({{"id", std::to_string(key)}, {"name", names.back()}, {"amount", std::to_string(key % 1000)}});
-    }
+    for (int key : keys) names.push_back(Name(key));
   }
 };
 
-void OurInsert(EngineDatabase* db, const std::vector<ValueSpec>& row) {
-  if (!db->InsertRecord("t", row)) {
+// Both sides insert bound, typed values.
+void OurInsert(TableInserter* in, EngineDatabase* db, int k, const std::string& name) {
+  BoundValue row[] = {BoundValue::Integer(k), BoundValue::Text(name.data(), int32_t(name.size())),
+                      BoundValue::Integer(k % 1000)};
+  if (!in->Insert(row, 3)) {
     std::fprintf(stderr, "insert failed: %s\n", db->ErrorMessage().c_str());
     std::exit(1);
   }
@@ -105,10 +105,12 @@ void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, doubl
   Remove();
   Rows rows(ascending ? Ascending(n) : Keys(n));
   EngineDatabase* db = OurTable();
+  TableInserter* in = new TableInserter(db, "t", {"id", "name", "amount"});
   *ourTime = bench::Time([&] {
-    for (const std::vector<ValueSpec>& row : rows.ours) OurInsert(db, row);
+    for (size_t i = 0; i < rows.keys.size(); ++i) OurInsert(in, db, rows.keys[i], rows.names[i]);
     db->Commit();
   }, 1);
+  delete in;
   sqlite3* s = TheirTable();
   sqlite3_stmt* st;
   sqlite3_prepare_v2(s, "INSERT INTO t VALUES (?, ?, ?)", -1, &st, nullptr);
@@ -125,18 +127,17 @@ void Fill(int n, EngineDatabase** ours, sqlite3** theirs, double* ourTime, doubl
 void Lookups(int n, EngineDatabase* db, sqlite3* s) {
   const int kProbes = 20000;
   std::mt19937 rng(11);
-  std::vector<std::string> probes;
   std::vector<int> ints;
   for (int i = 0; i < kProbes; ++i) {
     int k = int(rng() % unsigned(n));
     ints.push_back(k);
-    probes.push_back(std::to_string(k));
   }
   DbCursor* c = db->OpenTable("t");
   long sum = 0;
   double ours = bench::Time([&] {
-    for (const std::string& p : probes) {
-      if (c->SeekPrimaryKey({p})) {
+    for (int k : ints) {
+      BoundValue key = BoundValue::Integer(k);
+      if (c->SeekPrimaryKey(&key, 1)) {
         const uint8_t* v;
         uint8_t type;
         int32_t len;
@@ -240,9 +241,10 @@ int main() {
   std::vector<int> ascending;
   for (int k = 0; k < kCommits; ++k) ascending.push_back(k);
   Rows commits(ascending);
+  TableInserter* in = new TableInserter(db, "t", {"id", "name", "amount"});
   ours = bench::Time([&] {
     for (int k = 0; k < kCommits; ++k) {
-      OurInsert(db, commits.ours[size_t(k)]);
+      OurInsert(in, db, k, commits.names[size_t(k)]);
       if (!db->Commit()) std::exit(1);
     }
   }, 1);
@@ -253,6 +255,7 @@ int main() {
   }, 1);
   sqlite3_finalize(st);
   bench::Report("db 2000 single-row insert-and-commit cycles", ours, "sqlite", theirs);
+  delete in;
   db->Close();
   delete db;
   sqlite3_close(s);

@@ -37,6 +37,7 @@ JoinCursor::JoinCursor(db::EngineDatabase* db, const sql::Query* query,
       scans_(query->tables.size()),
       open_(query->tables.size(), 0),
       caches_(query->tables.size()),
+      schemas_(query->tables.size(), nullptr),
       columnMap_(query->tables.size()),
       checkRows_(!PushedExactly(query->where.get())),
       tableColumns_(std::move(tableColumns)) {}
@@ -111,7 +112,8 @@ std::unique_ptr<TableCondition> JoinCursor::PushDown(const sql::Condition* c, si
 }
 
 bool JoinCursor::Open(size_t t) {
-  const db::TableSchema* schema = db_->FindTable(query_->tables[t].name.c_str());
+  if (!schemas_[t]) schemas_[t] = db_->FindTable(query_->tables[t].name.c_str());
+  const db::TableSchema* schema = schemas_[t];
   if (scans_[t] && schema) {
     // A seek needs no fresh cursor: the one of the last outer row starts over.
     std::unique_ptr<TableCondition> condition = PushDown(query_->where.get(), t);

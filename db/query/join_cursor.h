@@ -52,6 +52,7 @@ class JoinCursor final : public RowCursor {
   std::vector<std::unique_ptr<TableScan>> scans_;
   std::vector<char> open_;
   std::vector<KeyRowCache> caches_;  // per inner table
+  std::vector<const db::TableSchema*> schemas_;  // found at the first open
   // Per table: its columns as name resolution listed them -> cursor columns.
   std::vector<std::vector<int32_t>> columnMap_;
   bool checkRows_;

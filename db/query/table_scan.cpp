@@ -67,18 +67,22 @@ bool KeyInteger(uint8_t type, const Operand& o) {
 }  // namespace
 
 void TableScan::PlanKey(const db::TableSchema* schema) {
-  std::vector<const TableCondition*> all;
+  std::vector<const TableCondition*>& all = conjuncts_;
+  all.clear();
   Conjuncts(condition_.get(), &all);
   for (const TableCondition* c : all)
     if (c->op == TableCondition::kNever) plan_.never = true;
-  std::vector<int32_t> keyColumns;  // cursor indices of the key columns, in key order
-  std::vector<const db::ColumnSchema*> keySchema;
-  for (uint8_t id : schema->primaryKey) {
-    for (int32_t i = 0; i < cursor_->ColumnCount(); ++i)
-      if (cursor_->Column(i).id == id) keyColumns.push_back(i);
-    for (const db::ColumnSchema& c : schema->columns)
-      if (c.id == id) keySchema.push_back(&c);
+  if (!keyKnown_) {
+    keyKnown_ = true;
+    for (uint8_t id : schema->primaryKey) {
+      for (int32_t i = 0; i < cursor_->ColumnCount(); ++i)
+        if (cursor_->Column(i).id == id) keyColumns_.push_back(i);
+      for (const db::ColumnSchema& c : schema->columns)
+        if (c.id == id) keySchema_.push_back(&c);
+    }
   }
+  const std::vector<int32_t>& keyColumns = keyColumns_;  // cursor indices, in key order
+  const std::vector<const db::ColumnSchema*>& keySchema = keySchema_;
   const size_t n = schema->primaryKey.size();
   if (n == 0 || keyColumns.size() != n || keySchema.size() != n) return;
   auto usable = [&](const TableCondition* c, size_t k) {

@@ -96,6 +96,11 @@ class TableScan final : public RowCursor {
   Operand scratch_;
   KeyPlan plan_;
   bool started_ = false, pending_ = false, finished_ = false;
+  // The key columns: cursor indices and schema, found at the first plan.
+  bool keyKnown_ = false;
+  std::vector<int32_t> keyColumns_;
+  std::vector<const db::ColumnSchema*> keySchema_;
+  std::vector<const TableCondition*> conjuncts_;
   KeyRowCache* cache_ = nullptr;
   const KeyRowCache::Row* cached_ = nullptr;  // the current row, from the cache
 };

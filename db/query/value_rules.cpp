@@ -73,6 +73,7 @@ bool ByOrder(int32_t op, int c) {
 
 // "y-m-d" (three parts) or "h:m[:s]"; each part by integer from text.
 bool ParseParts(const std::string& text, char sep, int minParts, int16_t out[3]) {
+  if (text.find(sep) == std::string::npos) return false;  // every form has a separator
   int parts = 1;
   for (char c : text) parts += c == sep;
   if (parts < minParts || parts > 3) return false;

@@ -252,6 +252,14 @@ bool TreeHandle::CurrentMatches() {
   return scratch_.size() >= filter_.size() && std::memcmp(scratch_.data(), filter_.data(), filter_.size()) == 0;
 }
 
+bool TreeHandle::CurrentOrNextMatching() {
+  if (positioned_ && fresh_ && !atEnd_ && epoch_ == db_->Epoch() && CurrentMatches()) {
+    fresh_ = false;
+    return true;
+  }
+  return NextMatching();
+}
+
 bool TreeHandle::NextMatching() {
   if (!positioned_ && !filter_.empty()) {
     // Start at the first key the filter admits.

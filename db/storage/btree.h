@@ -34,6 +34,9 @@ class TreeHandle {
   bool Next();
   // The next live item that matches the filter.
   bool NextMatching();
+  // After a Seek: stays on the item there when it is live and matches (the
+  // next step then moves past it), else as NextMatching.
+  bool CurrentOrNextMatching();
   // Positions where an item with the key belongs; *found when a live item with
   // that key exists there.
   bool Seek(const uint8_t* key, int32_t length, bool* found) {

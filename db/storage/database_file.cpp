@@ -501,7 +501,7 @@ void DatabaseFile::EvictClean() {
     CachedPage* next = p->newer;
     if (p->pins == 0 && !p->changed) {
       Unlink(p);
-      cache_.erase(p->number);
+      cache_.Erase(p->number);
       delete p;
     }
     p = next;
@@ -514,12 +514,12 @@ void DatabaseFile::DropCache(bool changedOnly) {
     CachedPage* next = p->newer;
     if (!changedOnly || p->changed) {
       Unlink(p);
-      cache_.erase(p->number);
+      cache_.Erase(p->number);
       delete p;
     }
     p = next;
   }
-  if (!changedOnly) cache_.clear();
+  if (!changedOnly) cache_.Clear();
   changed_.clear();
 }
 
@@ -595,9 +595,7 @@ PageRef DatabaseFile::GetPage(uint32_t n) {
     fault_ = DbFault::kDamaged;
     return PageRef();
   }
-  auto it = cache_.find(n);
-  if (it != cache_.end()) {
-    CachedPage* p = it->second;
+  if (CachedPage* p = cache_.Find(n)) {
     Touch(p);
     ++p->pins;
     return PageRef(this, p);
@@ -635,7 +633,7 @@ void DatabaseFile::Adopt(CachedPage* p, uint32_t n) {
   p->pins = 1;
   p->changed = false;
   p->offsetsValid = false;
-  cache_[n] = p;
+  cache_.Put(n, p);
   Touch(p);
 }
 

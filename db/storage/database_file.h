@@ -43,6 +43,32 @@ struct CachedPage {
 
 class DatabaseFile;
 
+// The cached pages by page number: a slot per page up to the highest cached.
+class PageIndex {
+ public:
+  CachedPage* Find(uint32_t n) const { return n < slots_.size() ? slots_[n] : nullptr; }
+  void Put(uint32_t n, CachedPage* p) {
+    if (n >= slots_.size()) slots_.resize(size_t(n) + 1, nullptr);
+    if (!slots_[n]) ++count_;
+    slots_[n] = p;
+  }
+  void Erase(uint32_t n) {
+    if (n < slots_.size() && slots_[n]) {
+      slots_[n] = nullptr;
+      --count_;
+    }
+  }
+  void Clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+  size_t size() const { return count_; }
+
+ private:
+  std::vector<CachedPage*> slots_;
+  size_t count_ = 0;
+};
+
 // A pinned page: pinned pages are never evicted.
 class PageRef {
  public:
@@ -183,7 +209,7 @@ class DatabaseFile {
   uint32_t changedChain_ = kChainEnd;
   uint64_t epoch_ = 0;
 
-  std::unordered_map<uint32_t, CachedPage*> cache_;
+  PageIndex cache_;
   CachedPage* newest_ = nullptr;
   CachedPage* oldest_ = nullptr;
   std::vector<CachedPage*> changed_;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "db/tables/bound_value.h"
+
 #include "db/storage/blob_store.h"
 
 namespace vx {
@@ -136,6 +138,36 @@ bool DbCursor::SeekPrimaryKey(const std::vector<std::string>& values) {
     }
     if (!AppendKeyComponent(&key, &f)) return false;
   }
+  return SeekKey(key);
+}
+
+bool DbCursor::SeekPrimaryKey(const BoundValue* values, int32_t count) {
+  db_->ClearError();
+  ReleaseValue();
+  onRow_ = false;
+  if (kind_ != CursorKind::kTable || size_t(count) != table_->primaryKey.size() || count == 0) return false;
+  key_.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    const ColumnSchema* column = nullptr;
+    for (const ColumnSchema& c : table_->columns)
+      if (c.id == table_->primaryKey[size_t(i)]) column = &c;
+    if (!column || column->type == kTypeLongText || column->type == kTypeLongBinary) return false;
+    if (values[i].kind == BoundValue::kNull) {
+      AppendKeyComponent(&key_, nullptr);
+      continue;
+    }
+    if (!StoreBound(db_, *column, values[i], &stored_, &text_)) return false;
+    Field f{column->id, column->type, stored_.data(), static_cast<int32_t>(stored_.size())};
+    if (column->type == kTypeText) {
+      f.value += 4;
+      f.size -= 4;
+    }
+    if (!AppendKeyComponent(&key_, &f)) return false;
+  }
+  return SeekKey(key_);
+}
+
+bool DbCursor::SeekKey(const std::vector<uint8_t>& key) {
   bool found;
   if (!handle_.Seek(key, &found)) {
     db_->NoteFault();
@@ -143,7 +175,7 @@ bool DbCursor::SeekPrimaryKey(const std::vector<std::string>& values) {
   }
   if (!found) return false;
   // The live row with the key is here or just after dead versions of it.
-  onRow_ = handle_.NextMatching();
+  onRow_ = handle_.CurrentOrNextMatching();
   return onRow_;
 }
 

@@ -19,6 +19,8 @@ struct ResultColumn {
   uint8_t type;
 };
 
+struct BoundValue;
+
 class DbCursor {
  public:
   DbCursor(EngineDatabase* db, CursorKind kind, TableSchema* table, uint32_t tree, std::vector<uint8_t> keyColumns,
@@ -39,6 +41,8 @@ class DbCursor {
   // Moves to the row whose primary key has these values (as text, in key
   // order); false (and off any row) when there is none.
   bool SeekPrimaryKey(const std::vector<std::string>& values);
+  // The same with bound values, count of them (see bound_value.h).
+  bool SeekPrimaryKey(const BoundValue* values, int32_t count);
   // For building an UPDATE of the current row: "table!column" and a condition
   // that selects the row by its primary key ("id=3 and name='O''Brien'").
   // False for an index outside the columns, a key column the cursor lacks or
@@ -50,9 +54,13 @@ class DbCursor {
   bool Finish();
 
  private:
+  bool SeekKey(const std::vector<uint8_t>& key);
+
   EngineDatabase* db_;
   CursorKind kind_;
   TableSchema* table_;
+  std::vector<uint8_t> key_, stored_;  // scratch of the bound seek
+  std::string text_;
   TreeHandle handle_;
   std::vector<ResultColumn> columns_;
   bool onRow_ = false;

@@ -516,19 +516,24 @@ bool EngineDatabase::InsertRecord(const char* tableName, const std::vector<Value
     }
     if (!stored.empty()) AppendField(&record, target[v]->id, target[v]->type, stored.data(), static_cast<int32_t>(stored.size()));
   }
+  TreeHandle tree(file_, t->tree, t->primaryKey);
+  return StoreRecord(t, &tree, &record);
+}
+
+bool EngineDatabase::StoreRecord(TableSchema* t, TreeHandle* tree, std::vector<uint8_t>* recordBytes) {
+  std::vector<uint8_t>& record = *recordBytes;
   auto fail = [&](int32_t code, const char* message) {
     int32_t keepCode = errorCode_;
     FreeBlobs(record.data(), static_cast<int32_t>(record.size()));
     if (keepCode == 0 && !NoteFault()) SetError(code, message);
     return false;
   };
-  TreeHandle tree(file_, t->tree, t->primaryKey);
-  std::vector<uint8_t> key;
-  if (!tree.RecordKeyOf(record.data(), static_cast<int32_t>(record.size()), &key))
+  std::vector<uint8_t>& key = keyScratch_;
+  if (!tree->RecordKeyOf(record.data(), static_cast<int32_t>(record.size()), &key))
     return fail(kErrFileDamaged, "The database file is damaged");
   if (!t->primaryKey.empty()) {
     bool found;
-    if (!tree.Seek(key, &found)) return fail(kErrFileDamaged, "The database file is damaged");
+    if (!tree->Seek(key, &found)) return fail(kErrFileDamaged, "The database file is damaged");
     if (found) return fail(kErrPrimaryKey, "Insert failed: primary key violation");
   }
   // The item header counts, and so does the separator a split may make of the key.
@@ -536,8 +541,8 @@ bool EngineDatabase::InsertRecord(const char* tableName, const std::vector<Value
       key.size() + kSeparatorHeaderSize > size_t(kItemAreaSize)) {
     return fail(kErrTooLong, "Insert failed: data too long");
   }
-  bool inserted = t->primaryKey.empty() ? tree.InsertRecord(record.data(), static_cast<int32_t>(record.size()))
-                                         : tree.InsertRecordHere(record.data(), static_cast<int32_t>(record.size()));
+  bool inserted = t->primaryKey.empty() ? tree->InsertRecord(record.data(), static_cast<int32_t>(record.size()))
+                                         : tree->InsertRecordHere(record.data(), static_cast<int32_t>(record.size()));
   if (!inserted) return fail(kErrFileWrite, "Unable to write the database file");
   return true;
 }

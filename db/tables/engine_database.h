@@ -78,6 +78,10 @@ class EngineDatabase {
                    int32_t keyCount);
   bool AddColumn(const char* table, const ColumnSpec& column);
   bool InsertRecord(const char* table, const std::vector<ValueSpec>& values);
+  // Puts a built record (row id still to come) into its table through tree:
+  // the primary key checked, the length bounded. On failure its blobs are
+  // freed and the error recorded.
+  bool StoreRecord(TableSchema* t, TreeHandle* tree, std::vector<uint8_t>* record);
   bool Commit();
   void Rollback();
 
@@ -120,6 +124,7 @@ class EngineDatabase {
   uint32_t fieldsTree_ = 0;
   uint32_t blobTree_ = 0;
   std::vector<TableSchema*> tables_;  // entries stay put while cursors hold them
+  std::vector<uint8_t> keyScratch_;
   int32_t errorCode_ = 0;
   std::string errorMessage_;
 };

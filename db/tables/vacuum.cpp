@@ -99,10 +99,19 @@ bool VacuumDatabase(DbStorage& storage, const char* path, std::string* error) {
     *error = "the copy cannot be written";
   }
   delete to;
-  if (!db->Close()) ok = false;
+  // What the copy's walk purged goes to the old file first, so that nothing
+  // of it is left to write once the copy has taken its place.
+  if (ok && !db->Commit()) {
+    ok = false;
+    *error = "the file cannot be written";
+  }
+  // The copy replaces the file only once it is complete and on the disk, and
+  // while the file is still held, so no other program changes it in between;
+  // where an open file cannot be replaced (Windows), right after it is closed.
+  bool replaced = ok && storage.ReplaceMain(copyPath.c_str(), path);
+  if (!db->Close() && !replaced) ok = false;  // once replaced, the old file no longer matters
   delete db;
-  // The copy replaces the file only once it is complete and on the disk.
-  if (ok && !storage.ReplaceMain(copyPath.c_str(), path)) {
+  if (ok && !replaced && !storage.ReplaceMain(copyPath.c_str(), path)) {
     ok = false;
     *error = "the copy cannot replace the file";
   }

@@ -7,13 +7,16 @@
 #include <cstring>
 
 #include "runtime/objects/object_layout.h"
+#include "system/dates/date.h"
 
 namespace vx {
 
 constexpr uint32_t kDateMomentOffset = 24;
 constexpr uint32_t kDateSetFlagOffset = 32;
 constexpr uint32_t kDateInstanceSize = 36;
-static_assert(kDateMomentOffset == sizeof(RuntimeObject), "Date: the moment follows the header");
+static_assert(kDateMomentOffset == offsetof(dates::DateObject, momentLow), "Date: moment");
+static_assert(kDateSetFlagOffset == offsetof(dates::DateObject, set), "Date: set flag");
+static_assert(kDateInstanceSize == sizeof(dates::DateObject), "Date instance size");
 
 inline int64_t DateMoment(const RuntimeObject* date) {
   int64_t v;

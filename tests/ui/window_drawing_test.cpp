@@ -389,6 +389,38 @@ TEST_F(WindowDrawingTest, DrawIntoCopiesTheWindowShiftedIntoAnotherGraphics) {
   ReleaseObject(w);
 }
 
+TEST_F(WindowDrawingTest, DrawIntoAnotherWindowsGraphicsKeepsDrawingAfterAControlPrints) {
+  RuntimeObject* w = Open(0, "4", {{3, Control("Black", 10, 100, 20, 20)}, {1, Control("Drawn", 50, 50, 30, 30)}});
+  ASSERT_NE(w, nullptr);
+  UpdateWindow(HandleOf(w));
+  COLORREF control = ScreenPixel(HandleOf(w), 20, 110);
+  ASSERT_NE(control, Device(kOrange));
+  // The target opens over the window it copies, where every test's window is.
+  uitest::Pairs pairs = {{"Title", "Target"}, {"Visible", "True"}, {"Frame", "4"}, {"Placement", "5"},
+                         {"Left", "60"}, {"Top", "80"}, {"Width", "200"}, {"Height", "150"}};
+  std::vector<unsigned char> d = uitest::Describe(2, pairs, {});
+  RuntimeObject* target = RuntimeCreateWindow(d.data(), nullptr);
+  ASSERT_NE(target, nullptr);
+  BringWindowToTop(HandleOf(target));
+  UpdateWindow(HandleOf(target));
+  ASSERT_EQ(ScreenPixel(HandleOf(target), 30, 30), GetSysColor(COLOR_BTNFACE));
+  RuntimeObject* g = windowGraphicsGetter(target, 0);
+  ASSERT_NE(g, nullptr);
+  formDrawInto(w, g, 0, 0);
+  ReleaseDrawing();
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  HWND t = HandleOf(target);
+  EXPECT_EQ(ScreenPixel(t, 30, 30), Device(kRed));
+  EXPECT_EQ(ScreenPixel(t, 20, 110), control);       // printed, through a window context
+  EXPECT_EQ(ScreenPixel(t, 65, 65), Device(kGreen));  // and the pane after it still drawn
+  ReleaseObject(g);
+  RuntimeCloseWindow(target);
+  ReleaseObject(target);
+  RuntimeCloseWindow(w);
+  ReleaseObject(w);
+}
+
 namespace {
 void* gOwnerSeen = reinterpret_cast<void*>(-1);
 bool RecordOwner(const FileDialogRequest& r, std::string*) {

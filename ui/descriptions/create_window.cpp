@@ -19,6 +19,7 @@
 #include "ui/windows/control_templates.h"
 #include "ui/windows/properties.h"
 #include "ui/windows/view_window.h"
+#include "ui/windows/window_hooks.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
 #include "values/strings/string.h"
@@ -227,6 +228,7 @@ extern "C" RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeOb
     if (IsControlObject(o)) CreatePaneOf(o);
     if (!w->members) break;
   }
+  if (w->pane && WindowHooks().windowBuilt) WindowHooks().windowBuilt(w->pane);
   if (w->pane && w->hasBackColor) view->SetBackColour(w->backColor);
   if (w->pane) w->pane->SetBalloonHelp(w->balloonHelp, nullptr);
   MakeBindings(w, d);

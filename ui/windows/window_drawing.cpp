@@ -57,38 +57,92 @@ bool IsStandardControl(HWND h) {
 
 // A standard control prints itself into a context of its own at its own
 // origin (some controls clip to their client rectangle in device units, which
-// a moved viewport would defeat); the picture is then copied into place.
-void PrintControl(Pane* p, HDC dc) {
-  int32_t w = p->Width(), h = p->Height();
-  if (w <= 0 || h <= 0) return;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-  if (memory && bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    SendMessageA(p->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(memory),
+// a moved viewport would defeat), before the target's context is taken: the
+// control's messages release the current port.
+class PrintedControl {
+ public:
+  explicit PrintedControl(Pane* p) : width_(p->Width()), height_(p->Height()) {
+    if (width_ <= 0 || height_ <= 0) return;
+    HDC screen = GetDC(nullptr);
+    memory_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
+    ReleaseDC(nullptr, screen);
+    if (!memory_ || !bitmap_) return;
+    old_ = SelectObject(memory_, bitmap_);
+    SendMessageA(p->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(memory_),
                  PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-    BitBlt(dc, p->Bounds().left, p->Bounds().top, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
   }
-  if (bitmap) DeleteObject(bitmap);
-  if (memory) DeleteDC(memory);
+  ~PrintedControl() {
+    if (old_) SelectObject(memory_, old_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (memory_) DeleteDC(memory_);
+  }
+  PrintedControl(const PrintedControl&) = delete;
+  PrintedControl& operator=(const PrintedControl&) = delete;
+  void CopyTo(HDC dc, int x, int y) const {
+    if (old_) BitBlt(dc, x, y, width_, height_, memory_, 0, 0, SRCCOPY);
+  }
+
+ private:
+  int32_t width_, height_;
+  HDC memory_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+// What a window paints itself: the panes of its list without a window of
+// their own, in list order (later ones on top); dc draws in window
+// coordinates. The other panes paint themselves.
+void DrawWindowlessPanes(Pane* first, HDC dc) {
+  for (Pane* p = first; p; p = p->Next()) {
+    if (p->Showing() && !p->Handle()) p->Draw(dc);
+  }
 }
 
-// The panes of a list, in list order (later ones on top); dc draws in window
-// coordinates. A paint draws only the panes without a window of their own
-// (the others paint themselves); a copy (printControls) draws every pane with
-// what it holds inside, the standard controls printing themselves.
-void DrawPanesOf(Pane* first, HDC dc, bool printControls) {
+// The port's device context with the window's top-left corner moved to
+// origin, put back afterwards. A pane's drawing may hand a message to a
+// control, and every message releases the current port: each pane therefore
+// takes the context afresh.
+class ShiftedContext {
+ public:
+  ShiftedContext(GraphicsPort* port, POINT origin) : dc_(BeginDrawing(port)) {
+    if (!dc_) return;
+    OffsetViewportOrgEx(dc_, origin.x, origin.y, &was_);
+    align_ = SetTextAlign(dc_, TA_BASELINE);
+  }
+  ~ShiftedContext() {
+    // A context the target has taken back in the meantime is left alone.
+    DWORD kind = dc_ ? GetObjectType(dc_) : 0;
+    if (kind != OBJ_DC && kind != OBJ_MEMDC) return;
+    SetTextAlign(dc_, align_);
+    SetViewportOrgEx(dc_, was_.x, was_.y, nullptr);
+  }
+  ShiftedContext(const ShiftedContext&) = delete;
+  ShiftedContext& operator=(const ShiftedContext&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  POINT was_ = {0, 0};
+  UINT align_ = 0;
+};
+
+// A copy of the window draws every pane with what it holds inside, in list
+// order; standard controls print themselves.
+void CopyPanesOf(Pane* first, GraphicsPort* port, POINT origin) {
   for (Pane* p = first; p; p = p->Next()) {
     if (!p->Showing()) continue;
-    if (!p->Handle()) {
-      p->Draw(dc);
-    } else if (printControls && IsStandardControl(p->Handle())) {
-      PrintControl(p, dc);
-    } else if (printControls) {
-      p->Draw(dc);
+    if (p->Handle() && IsStandardControl(p->Handle())) {
+      PrintedControl printed(p);
+      ShiftedContext c(port, origin);
+      if (!c.dc()) return;
+      printed.CopyTo(c.dc(), p->Bounds().left, p->Bounds().top);
+    } else {
+      ShiftedContext c(port, origin);
+      if (!c.dc()) return;
+      p->Draw(c.dc());
     }
-    if (printControls && p->FirstInner()) DrawPanesOf(p->FirstInner(), dc, printControls);
+    if (p->FirstInner()) CopyPanesOf(p->FirstInner(), port, origin);
   }
 }
 
@@ -114,7 +168,7 @@ void DrawWindowContent(RuntimeViewWindow* view, HDC dc, RuntimeObject* g) {
   if (w->backdrop && WindowHooks().drawBackdrop) WindowHooks().drawBackdrop(view, dc, w->backdrop);
   FirePaint(view, dc, g);
   if (view->Closing()) return;
-  DrawPanesOf(view->FirstInner(), dc, false);
+  DrawWindowlessPanes(view->FirstInner(), dc);
 }
 
 void ForgetWindowGraphics(RuntimeObject* window) {
@@ -157,15 +211,15 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* g, int32_t x, int32_t y)
   PortOffset at = OffsetOf(port);
   POINT origin = {int32_t(uint32_t(at.dx) + uint32_t(x)), int32_t(uint32_t(at.dy) + uint32_t(y))};
 
-  if (HDC dc = BeginDrawing(port)) {
-    POINT was;
-    OffsetViewportOrgEx(dc, origin.x, origin.y, &was);
-    RECT client = {0, 0, s.cx, s.cy};
-    HBRUSH b = CreateSolidBrush(view->HasBackColour() ? view->BackColour() : GetSysColor(COLOR_BTNFACE));
-    FillRect(dc, &client, b);
-    DeleteObject(b);
-    if (w->backdrop && WindowHooks().drawBackdrop) WindowHooks().drawBackdrop(view, dc, w->backdrop);
-    SetViewportOrgEx(dc, was.x, was.y, nullptr);
+  {
+    ShiftedContext c(port, origin);
+    if (HDC dc = c.dc()) {
+      RECT client = {0, 0, s.cx, s.cy};
+      HBRUSH b = CreateSolidBrush(view->HasBackColour() ? view->BackColour() : GetSysColor(COLOR_BTNFACE));
+      FillRect(dc, &client, b);
+      DeleteObject(b);
+      if (w->backdrop && WindowHooks().drawBackdrop) WindowHooks().drawBackdrop(view, dc, w->backdrop);
+    }
   }
 
   int32_t oldX = port->originX, oldY = port->originY;
@@ -174,15 +228,7 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* g, int32_t x, int32_t y)
   SetPortOrigin(port, oldX, oldY);
   // The handler may have closed the window, or g may have lost its target.
   if (ViewOf(window) != view || view->Closing() || !port->target) return;
-
-  if (HDC dc = BeginDrawing(port)) {
-    POINT was;
-    OffsetViewportOrgEx(dc, origin.x, origin.y, &was);
-    UINT align = SetTextAlign(dc, TA_BASELINE);
-    DrawPanesOf(view->FirstInner(), dc, true);
-    SetTextAlign(dc, align);
-    SetViewportOrgEx(dc, was.x, was.y, nullptr);
-  }
+  CopyPanesOf(view->FirstInner(), port, origin);
 }
 
 }

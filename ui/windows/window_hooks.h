@@ -1,6 +1,7 @@
 // What other layers add to windows: the picture layer draws a window's
-// Backdrop; the cursor layer keeps the application's MouseCursor. A nil hook
-// means that layer is not in the build (the window then paints no Backdrop).
+// Backdrop; the controls finish a window once all its panes exist; the cursor
+// layer keeps the application's MouseCursor. A nil hook means that layer is
+// not in the build (the window then paints no Backdrop, for one).
 #pragma once
 #include <windows.h>
 
@@ -15,6 +16,9 @@ struct WindowLayerHooks {
   // Draws the picture at its own size with its top-left corner at (0, 0) of dc
   // (the window's client coordinates), before the window's Paint event.
   void (*drawBackdrop)(WindowPane* window, HDC dc, RuntimeObject* picture);
+  // Every pane of a window made from a description exists (before Open):
+  // tab panels show their first page.
+  void (*windowBuilt)(WindowPane* window);
 };
 WindowLayerHooks& WindowHooks();
 

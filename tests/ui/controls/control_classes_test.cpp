@@ -1,0 +1,344 @@
+// The control classes in windows made from descriptions, seen from outside:
+// the standard controls they make, their properties through the routines,
+// and the events that posted clicks, keys and assignments run.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/loop/event_loop.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/class_table.h"
+#include "runtime/objects/objects.h"
+#include "tests/ui/controls/control_window.h"
+#include "tests/ui/description_builder.h"
+#include "ui/controls/buttons/button_panes.h"
+#include "ui/controls/classes/control_objects.h"
+#include "ui/controls/timers/timer_list.h"
+#include "ui/dispatch/keyboard_routing.h"
+#include "ui/panes/pane.h"
+#include "ui/panes/pane_state.h"
+#include "ui/windows/view_window.h"
+#include "ui/windows/window_classes.h"
+#include "ui/windows/window_routines.h"
+#include "values/strings/string.h"
+
+#undef RegisterClass
+
+using namespace vx;
+using namespace vx::ui;
+
+namespace vx {
+void InstallWindows();
+void InstallControls();
+}
+
+extern "C" {
+uint32_t checkBoxValueGetter(RuntimeObject* o, int32_t);
+void checkBoxValueSetter(RuntimeObject* o, int32_t, uint32_t v);
+uint32_t radioValueGetter(RuntimeObject* o, int32_t);
+void RuntimePopupAddRow(RuntimeObject* o, RuntimeString* text);
+int32_t RuntimePopupCountGetter(RuntimeObject* o, int32_t);
+int32_t RuntimePopupSelectionGetter(RuntimeObject* o, int32_t);
+void RuntimePopupSelectionSetter(RuntimeObject* o, int32_t, int32_t index);
+RuntimeString* popupTextGetter(RuntimeObject* o, int32_t);
+RuntimeString* RuntimePopupGetRow(RuntimeObject* o, int32_t row);
+int32_t tabPanelValueGetter(RuntimeObject* o, int32_t);
+void tabPanelValueSetter(RuntimeObject* o, int32_t, int32_t v);
+int32_t progressMaximumGetter(RuntimeObject* o, int32_t);
+void progressMaximumSetter(RuntimeObject* o, int32_t, int32_t v);
+int32_t scrollerPropGetter(RuntimeObject* o, int32_t offset);
+void scrollerPropSetter(RuntimeObject* o, int32_t offset, int32_t v);
+void pushButtonPush(RuntimeObject* o);
+void pushButtonTitleSetter(RuntimeObject* o, int32_t, RuntimeString* v);
+RuntimeObject* canvasGraphicsGetter(RuntimeObject* o, int32_t);
+void linePosSetter(RuntimeObject* o, int32_t offset, int32_t v);
+}
+
+namespace {
+std::vector<std::string> gEvents;
+
+std::string NameOf(RuntimeObject* o) {
+  return std::string(str::text(AsControl(o)->name), str::length(AsControl(o)->name));
+}
+void OnAction(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Action"); }
+void OnChange(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Change"); }
+void OnValueChanged(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " ValueChanged"); }
+void OnPaint(RuntimeObject* o, RuntimeObject* g) { gEvents.push_back(NameOf(o) + " Paint"); }
+uint32_t OnMouseDown(RuntimeObject* o, int32_t x, int32_t y) {
+  gEvents.push_back(NameOf(o) + " MouseDown " + std::to_string(x) + "," + std::to_string(y));
+  return 1;
+}
+void OnMouseUp(RuntimeObject* o, int32_t x, int32_t y) {
+  gEvents.push_back(NameOf(o) + " MouseUp " + std::to_string(x) + "," + std::to_string(y));
+}
+
+void AddHook(ClassRecord* cls, const char* name, void* routine) {
+  RuntimeString* s = str::makeC(name);
+  PrependHook(cls, s, routine, 0);
+  str::release(s);
+}
+
+uitest::Pairs Control(const std::string& name, int left, int top, int width, int height, uitest::Pairs more = {}) {
+  uitest::Pairs p = {{"Name", name}, {"Index", "-2147483648"}, {"Visible", "True"}, {"Enabled", "True"},
+                     {"Left", std::to_string(left)}, {"Top", std::to_string(top)},
+                     {"Width", std::to_string(width)}, {"Height", std::to_string(height)}};
+  p.insert(p.end(), more.begin(), more.end());
+  return p;
+}
+
+// Application classes 1.. are subclasses of the built-in controls with handlers.
+const char* const kKinds[] = {"PushButton", "CheckBox", "RadioButton", "GroupBox",  "StaticText", "PopupMenu",
+                              "TabPanel",   "ProgressBar", "Slider",   "ScrollBar", "Canvas",     "Timer",
+                              "Line",       "Rectangle"};
+int KindIndex(const char* kind) {
+  for (int i = 0; i < int(sizeof kKinds / sizeof *kKinds); ++i) {
+    if (std::string(kKinds[i]) == kind) return i + 1;
+  }
+  return -1;
+}
+
+struct ControlClasses : ::testing::Test {
+  void SetUp() override {
+    gEvents.clear();
+    InstallGraphics();
+    InstallWindows();
+    InstallControls();
+    RegisterWindowAndControlClasses();
+    ClassRecord* window = NewClassRecord("ProbeWindow");
+    window->superclass = WindowClass();
+    window->instanceSize = kWindowInstanceSize;
+    ResetApplicationClassTable(1 + int(sizeof kKinds / sizeof *kKinds));
+    SetApplicationClass(0, window);
+    for (const char* kind : kKinds) {
+      ClassRecord* base = FindClassC(kind);
+      ASSERT_NE(base, nullptr) << kind;
+      ClassRecord* cls = NewClassRecord("");
+      cls->superclass = base;
+      cls->instanceSize = base->instanceSize;
+      AddHook(cls, "Action", reinterpret_cast<void*>(OnAction));
+      AddHook(cls, "Change", reinterpret_cast<void*>(OnChange));
+      AddHook(cls, "ValueChanged", reinterpret_cast<void*>(OnValueChanged));
+      AddHook(cls, "Paint", reinterpret_cast<void*>(OnPaint));
+      if (std::string(kind) == "Canvas") {
+        AddHook(cls, "MouseDown", reinterpret_cast<void*>(OnMouseDown));
+        AddHook(cls, "MouseUp", reinterpret_cast<void*>(OnMouseUp));
+      }
+      SetApplicationClass(KindIndex(kind), cls);
+    }
+  }
+  void TearDown() override {
+    if (window) {
+      RuntimeCloseWindow(window);
+      ReleaseObject(window);
+    }
+    DisposeDeferred();
+    if (turn) {
+      ReleaseMutex(turn);
+      CloseHandle(turn);
+    }
+  }
+  RuntimeObject* Open(const std::vector<uitest::ControlSpec>& controls) {
+    turn = CreateMutexA(nullptr, FALSE, "vxrt control tests screen");
+    if (turn) WaitForSingleObject(turn, 60000);
+    uitest::Pairs pairs = {{"Title", "Controls"}, {"Visible", "True"}, {"Frame", "0"}, {"Placement", "5"},
+                           {"Left", "760"}, {"Top", "560"}, {"Width", "400"}, {"Height", "300"}};
+    std::vector<unsigned char> d = uitest::Describe(0, pairs, controls);
+    window = RuntimeCreateWindow(d.data(), nullptr);
+    vxtest::Pump();
+    return window;
+  }
+  RuntimeObject* Get(const char* name) {
+    RuntimeString* s = str::makeC(name);
+    RuntimeObject* o = RuntimeControlReference(window, s);
+    str::release(s);
+    if (o) ReleaseObject(o);  // the window keeps it
+    return o;
+  }
+  HWND Hwnd(const char* name) {
+    Pane* p = AsControl(Get(name))->pane;
+    return p ? p->Handle() : nullptr;
+  }
+  RuntimeObject* window = nullptr;
+  HANDLE turn = nullptr;
+};
+
+void Click(HWND h) {
+  SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  vxtest::Pump();
+}
+std::string Take(RuntimeString* s) {
+  std::string t(str::text(s), str::length(s));
+  str::release(s);
+  return t;
+}
+}  // namespace
+
+TEST_F(ControlClasses, ButtonsFromADescriptionRunTheirActions) {
+  Open({{KindIndex("PushButton"), Control("OK", 10, 10, 80, 24, {{"Caption", "Go"}, {"Default", "True"}})},
+        {KindIndex("CheckBox"), Control("Box", 10, 40, 120, 20, {{"Caption", "Check"}, {"Value", "True"}})},
+        {KindIndex("GroupBox"), Control("Group", 150, 10, 200, 100, {{"Caption", "Pick"}})},
+        {KindIndex("RadioButton"), Control("A", 160, 30, 100, 20, {{"Caption", "A"}, {"Value", "True"}})},
+        {KindIndex("RadioButton"), Control("B", 160, 60, 100, 20, {{"Caption", "B"}})}});
+  ASSERT_NE(window, nullptr);
+  RuntimeObject* ok = Get("OK");
+  PushButtonPane* okPane = static_cast<PushButtonPane*>(AsControl(ok)->pane);
+  ASSERT_NE(okPane, nullptr);
+  char text[16] = {};
+  GetWindowTextA(okPane->Button(), text, sizeof text);
+  EXPECT_STREQ(text, "Go");
+  EXPECT_EQ(GetWindowLongA(okPane->Button(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+  Click(okPane->Button());
+  pushButtonPush(ok);
+  RuntimeString* title = str::makeC("Stop");
+  pushButtonTitleSetter(ok, 0, title);
+  str::release(title);
+  GetWindowTextA(okPane->Button(), text, sizeof text);
+  EXPECT_STREQ(text, "Stop");
+
+  RuntimeObject* box = Get("Box");
+  HWND boxButton = static_cast<ButtonPane*>(AsControl(box)->pane)->Button();
+  EXPECT_EQ(SendMessageA(boxButton, BM_GETCHECK, 0, 0), BST_CHECKED);
+  Click(boxButton);
+  EXPECT_EQ(checkBoxValueGetter(box, 0), 0u);
+  checkBoxValueSetter(box, 0, 0);  // the present value: Action still runs
+  EXPECT_EQ(SendMessageA(boxButton, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  RuntimeObject* b = Get("B");
+  Click(static_cast<ButtonPane*>(AsControl(b)->pane)->Button());
+  EXPECT_EQ(radioValueGetter(b, 0), 1u);
+  EXPECT_EQ(radioValueGetter(Get("A"), 0), 0u);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"OK Action", "OK Action", "Box Action", "Box Action", "B Action"}));
+}
+
+TEST_F(ControlClasses, PopupMenusTabPanelsAndRangesFromADescription) {
+  Open({{KindIndex("PopupMenu"), Control("Colour", 10, 10, 120, 20, {{"InitialValue", "Red\rGreen\rBlue"},
+                                                                      {"ListIndex", "2"}})},
+        {KindIndex("TabPanel"), Control("Tabs", 10, 50, 250, 150, {{"TabDefinition", "One\rTwo"}})},
+        {KindIndex("StaticText"), Control("Zero", 20, 90, 80, 20, {{"Text", "page 0"}, {"TabPanelIndex", "0"}})},
+        {KindIndex("StaticText"), Control("First", 20, 120, 80, 20, {{"Text", "page 1"}, {"TabPanelIndex", "1"}})},
+        {KindIndex("StaticText"), Control("Second", 20, 150, 80, 20, {{"Text", "page 2"}, {"TabPanelIndex", "2"}})},
+        {KindIndex("ProgressBar"), Control("Bar", 10, 210, 200, 16, {{"Maximum", "70000"}, {"Value", "35000"}})},
+        {KindIndex("Slider"), Control("Level", 10, 240, 200, 30, {{"Minimum", "0"}, {"Maximum", "10"}, {"Value", "3"}})},
+        {KindIndex("ScrollBar"), Control("Roll", 280, 10, 16, 200, {{"Maximum", "50"}, {"LineStep", "5"}})}});
+  ASSERT_NE(window, nullptr);
+  // The design ListIndex is applied at creation through the setter: Change ran.
+  RuntimeObject* colour = Get("Colour");
+  EXPECT_EQ(RuntimePopupCountGetter(colour, 0), 3);
+  EXPECT_EQ(SendMessageA(Hwnd("Colour"), CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Take(popupTextGetter(colour, 0)), "Blue");
+  EXPECT_EQ(Take(RuntimePopupGetRow(colour, 0)), "Red");
+  RuntimePopupSelectionSetter(colour, 0, 0);
+  EXPECT_EQ(Take(popupTextGetter(colour, 0)), "Red");
+
+  // A tab panel starts at 1; a control with TabPanelIndex 0 inside it is hidden.
+  RuntimeObject* tabs = Get("Tabs");
+  EXPECT_EQ(tabPanelValueGetter(tabs, 0), 1);
+  EXPECT_EQ(SendMessageA(Hwnd("Tabs"), TCM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_FALSE(IsWindowVisible(Hwnd("Zero")));
+  EXPECT_TRUE(IsWindowVisible(Hwnd("First")));
+  EXPECT_FALSE(IsWindowVisible(Hwnd("Second")));
+  tabPanelValueSetter(tabs, 0, 2);
+  EXPECT_EQ(SendMessageA(Hwnd("Tabs"), TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_FALSE(IsWindowVisible(Hwnd("First")));
+  EXPECT_TRUE(IsWindowVisible(Hwnd("Second")));
+
+  RuntimeObject* bar = Get("Bar");
+  EXPECT_EQ(progressMaximumGetter(bar, 0), 70000);
+  EXPECT_EQ(SendMessageA(Hwnd("Bar"), PBM_GETRANGE, FALSE, 0), 70000);
+  EXPECT_EQ(SendMessageA(Hwnd("Bar"), PBM_GETPOS, 0, 0), 35000);
+
+  RuntimeObject* level = Get("Level");
+  EXPECT_EQ(SendMessageA(Hwnd("Level"), TBM_GETPOS, 0, 0), 3);
+  scrollerPropSetter(level, 92, 7);
+  EXPECT_EQ(scrollerPropGetter(level, 92), 7);
+  scrollerPropSetter(level, 92, 7);  // unchanged: no event
+
+  RuntimeObject* roll = Get("Roll");
+  SendMessageA(GetParent(Hwnd("Roll")), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(Hwnd("Roll")));
+  EXPECT_EQ(scrollerPropGetter(roll, 92), 5);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Colour Change", "Colour Change", "Tabs Change", "Level ValueChanged",
+                                               "Roll ValueChanged"}));
+}
+
+TEST_F(ControlClasses, ReturnAndEscapePushTheDefaultAndCancelButtons) {
+  Open({{KindIndex("PushButton"), Control("OK", 10, 10, 80, 24, {{"Caption", "OK"}, {"Default", "True"}})},
+        {KindIndex("PushButton"), Control("Cancel", 100, 10, 80, 24, {{"Caption", "Cancel"}, {"Cancel", "True"}})},
+        {KindIndex("PushButton"), Control("Other", 190, 10, 80, 24, {{"Caption", "Other"}})}});
+  ASSERT_NE(window, nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
+  auto key = [&](WPARAM vk) {
+    MSG m = {h, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    return RouteKeyboard(&m);
+  };
+  PushButtonPane* ok = static_cast<PushButtonPane*>(AsControl(Get("OK"))->pane);
+  PushButtonPane* other = static_cast<PushButtonPane*>(AsControl(Get("Other"))->pane);
+  EXPECT_TRUE(key(VK_RETURN));
+  EXPECT_TRUE(key(VK_ESCAPE));
+  // A focused push button takes Return and the default look.
+  SetFocusPane(other);
+  EXPECT_EQ(GetWindowLongA(other->Button(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(ok->Button(), GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+  EXPECT_TRUE(key(VK_RETURN));
+  SetFocusPane(nullptr);
+  EXPECT_EQ(GetWindowLongA(ok->Button(), GWL_STYLE) & 0xF, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(other->Button(), GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"OK Action", "Cancel Action", "Other Action"}));
+}
+
+TEST_F(ControlClasses, CanvasesPaintAndShapesFollowTheirProperties) {
+  Open({{KindIndex("Canvas"), Control("Sketch", 10, 10, 100, 80)},
+        {KindIndex("Line"), Control("Rule", 0, 0, 0, 0, {{"X1", "150"}, {"Y1", "20"}, {"X2", "250"}, {"Y2", "20"},
+                                                           {"LineColor", std::to_string(0xFF0000)}})},
+        {KindIndex("Rectangle"), Control("Box", 150, 40, 60, 40, {{"FillColor", std::to_string(0x00FF00)}})}});
+  ASSERT_NE(window, nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  vxtest::Pump();
+  EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "Sketch Paint"), gEvents.end());
+  // A click in the canvas arrives relative to it, and the mouse-up follows.
+  HWND sketch = Hwnd("Sketch");
+  SendMessageA(sketch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  EXPECT_NE(CapturePane(), nullptr);
+  SendMessageA(sketch, WM_LBUTTONUP, 0, MAKELPARAM(7, 8));
+  EXPECT_EQ(CapturePane(), nullptr);
+  EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "Sketch MouseDown 5,6"), gEvents.end());
+  EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "Sketch MouseUp 7,8"), gEvents.end());
+  RuntimeObject* g = canvasGraphicsGetter(Get("Sketch"), 0);
+  EXPECT_NE(g, nullptr);
+  ReleaseObject(g);
+  vxtest::Shot s(h, 0, 0, 300, 100);
+  EXPECT_EQ(s.Count(0xFF0000), 101);  // both end points
+  EXPECT_EQ(s.At(180, 60), 0x00FF00u);
+  // Moving an end point moves the line's pane.
+  RuntimeObject* rule = Get("Rule");
+  linePosSetter(rule, 100, 30);
+  EXPECT_EQ(AsControl(rule)->bounds.bottom, 31);
+}
+
+TEST_F(ControlClasses, ATimerFromADescriptionFiresThroughTheLoop) {
+  Open({{KindIndex("Timer"), Control("Tick", 0, 0, 0, 0, {{"Mode", "1"}, {"Period", "0"}})}});
+  ASSERT_NE(window, nullptr);
+  RuntimeObject* tick = Get("Tick");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_TRUE(TimerLinked(reinterpret_cast<TimerObject*>(tick)));
+  EXPECT_TRUE(AnyTimerEnabled());
+  FireTimersAt(GetTickCount() + 5);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Tick Action"}));
+  EXPECT_EQ(timerModeGetter(tick, 0), 0);
+}
+
+TEST_F(ControlClasses, WithoutDesignValuesNothingIsSelectedAndTheBarFills) {
+  Open({{KindIndex("PopupMenu"), Control("Plain", 10, 10, 120, 20, {{"InitialValue", "One\rTwo"}})},
+        {KindIndex("ProgressBar"), Control("Bar", 10, 50, 200, 16)}});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(RuntimePopupSelectionGetter(Get("Plain"), 0), -1);
+  EXPECT_EQ(Take(popupTextGetter(Get("Plain"), 0)), "");
+  EXPECT_EQ(progressMaximumGetter(Get("Bar"), 0), 100);
+  EXPECT_EQ(SendMessageA(Hwnd("Bar"), PBM_GETRANGE, FALSE, 0), 100);
+  EXPECT_TRUE(gEvents.empty());
+}

@@ -1,0 +1,58 @@
+// The two-level structure shared by push buttons, check boxes and radio buttons.
+#include "ui/controls/buttons/button_panes.h"
+
+#include "ui/panes/pane_state.h"
+
+namespace vx {
+namespace ui {
+
+InnerButtonPane::InnerButtonPane(ButtonPane* outer, DWORD style, const char* caption)
+    : NativeControlPane(outer->Window(), -1, outer->Bounds(), style, "BUTTON", caption, outer), outer_(outer) {}
+
+bool InnerButtonPane::CommandNotification(int code) {
+  if (code == BN_CLICKED) {
+    outer_->Clicked();
+    return true;
+  }
+  if (code == BN_SETFOCUS) {
+    outer_->FocusNotified();
+    return true;
+  }
+  return false;
+}
+
+ButtonPane::ButtonPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD buttonStyle,
+                       const char* caption, ControlRelay* relay)
+    : CustomPane(window, tabPanelIndex, bounds), relay_(relay) {
+  if (Handle()) SetWindowLongA(Handle(), GWL_EXSTYLE, GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  inner_ = new InnerButtonPane(this, buttonStyle, caption);
+}
+
+void ButtonPane::SetCaption(const char* caption) {
+  if (Button()) SetWindowTextA(Button(), caption ? caption : "");
+}
+
+void ButtonPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
+  font_.Apply(Button(), face, size, bold, italic, underline);
+}
+
+void ButtonPane::SetBounds(const Rect16& r, bool redraw) {
+  CustomPane::SetBounds(r, redraw);
+  if (inner_) inner_->SetBounds(r, redraw);
+}
+
+void ButtonPane::SetEnabled(bool enabled, bool redraw) {
+  CustomPane::SetEnabled(enabled, redraw);
+  if (inner_) inner_->SetEnabled(enabled, redraw);
+}
+
+void ButtonPane::FocusGained() {
+  if (Button() && GetFocus() != Button()) SetFocus(Button());
+}
+
+void ButtonPane::FocusNotified() {
+  if (Window() && FocusPane() != this) SetFocusPane(this);
+}
+
+}  // namespace ui
+}  // namespace vx

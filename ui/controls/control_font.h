@@ -1,0 +1,25 @@
+// A control's font description turned into a GDI font from the shared font
+// cache and sent to a standard control with WM_SETFONT.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct RuntimeString;
+
+namespace vx {
+namespace ui {
+
+class ControlFont {
+ public:
+  ~ControlFont();
+  // face nil or empty keeps the system's control font. Sends the font (redraw).
+  void Apply(HWND control, RuntimeString* face, int32_t size, bool bold, bool italic, bool underline);
+  HFONT Font() const { return font_; }
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+}  // namespace ui
+}  // namespace vx

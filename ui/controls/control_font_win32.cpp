@@ -1,0 +1,31 @@
+// Control fonts from the font cache, and loading the common controls.
+#include "ui/controls/control_font.h"
+
+#include <commctrl.h>
+
+#include "graphics/text/font_cache.h"
+#include "ui/controls/control_relay.h"
+#include "values/strings/string.h"
+
+namespace vx {
+namespace ui {
+
+ControlFont::~ControlFont() { ReleaseFont(font_); }
+
+void ControlFont::Apply(HWND control, RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
+  HFONT next = AcquireFont(face, size, bold, italic, underline);
+  if (control && next) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(next), TRUE);
+  ReleaseFont(font_);
+  font_ = next;
+}
+
+void EnsureCommonControls() {
+  static bool loaded = false;
+  if (loaded) return;
+  INITCOMMONCONTROLSEX init = {sizeof init, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&init);
+  loaded = true;
+}
+
+}  // namespace ui
+}  // namespace vx
