@@ -121,6 +121,21 @@ COLORREF ScreenPixel(HWND h, int x, int y) {
   return c;
 }
 
+// Drawing outside a paint reaches the display when the system next flushes
+// the window, which it does at most every few tens of milliseconds: the pixel
+// is read until it shows the colour or a second has passed.
+COLORREF SettledPixel(HWND h, int x, int y, COLORREF expected) {
+  COLORREF c = 0;
+  for (int i = 0; i < 50; ++i) {
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+    c = ScreenPixel(h, x, y);
+    if (c == expected) break;
+    Sleep(20);
+  }
+  return c;
+}
+
 struct WindowDrawingTest : ::testing::Test {
   ClassRecord* windowClass = nullptr;
   ClassRecord* plainWindowClass = nullptr;
@@ -324,10 +339,8 @@ TEST_F(WindowDrawingTest, TheWindowsGraphicsIsOneObjectOverItsClientArea) {
   RuntimeGraphicsFillRect(g, 100, 100, 20, 20);
   RuntimeGraphicsDrawLine(g, 0, 0, 9, 0);
   ReleaseDrawing();  // what the next message would do
-  MSG m;
-  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);  // lets the display catch up with drawing outside a paint
-  EXPECT_EQ(ScreenPixel(h, 110, 110), Device(kBlue));
-  EXPECT_EQ(ScreenPixel(h, 9, 0), Device(kBlue));
+  EXPECT_EQ(SettledPixel(h, 110, 110, Device(kBlue)), Device(kBlue));
+  EXPECT_EQ(SettledPixel(h, 9, 0, Device(kBlue)), Device(kBlue));
   EXPECT_EQ(ScreenPixel(h, 10, 0), Device(kOrange));
   // Closed: the Graphics the application still holds draws nothing.
   RuntimeCloseWindow(w);
@@ -389,34 +402,63 @@ TEST_F(WindowDrawingTest, DrawIntoCopiesTheWindowShiftedIntoAnotherGraphics) {
   ReleaseObject(w);
 }
 
-TEST_F(WindowDrawingTest, DrawIntoAnotherWindowsGraphicsKeepsDrawingAfterAControlPrints) {
+namespace {
+// Lends a new context over one bitmap each time and deletes it when it is
+// given back, as a window's context is released: a context kept past its
+// return would draw nowhere.
+class ReturnedContextTarget : public DrawingTarget {
+ public:
+  ReturnedContextTarget(int32_t width, int32_t height) : width_(width), height_(height) {
+    HDC screen = GetDC(nullptr);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+  }
+  ~ReturnedContextTarget() override { DeleteObject(bitmap_); }
+  vx::Rect16 Bounds() override { return RectFromExtent(0, 0, width_, height_); }
+  int32_t Width() override { return width_; }
+  int32_t Height() override { return height_; }
+  HDC LendDC(uintptr_t* token) override {
+    HDC dc = CreateCompatibleDC(nullptr);
+    *token = reinterpret_cast<uintptr_t>(SelectObject(dc, bitmap_));
+    ++lent;
+    return dc;
+  }
+  void ReturnDC(HDC dc, uintptr_t token) override {
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(token));
+    DeleteDC(dc);
+  }
+  COLORREF Pixel(int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap_);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return c;
+  }
+  int lent = 0;
+
+ private:
+  int32_t width_, height_;
+  HBITMAP bitmap_;
+};
+}  // namespace
+
+TEST_F(WindowDrawingTest, DrawIntoATargetWhoseContextIsReleasedKeepsDrawingAfterAControlPrints) {
   RuntimeObject* w = Open(0, "4", {{3, Control("Black", 10, 100, 20, 20)}, {1, Control("Drawn", 50, 50, 30, 30)}});
   ASSERT_NE(w, nullptr);
   UpdateWindow(HandleOf(w));
   COLORREF control = ScreenPixel(HandleOf(w), 20, 110);
   ASSERT_NE(control, Device(kOrange));
-  // The target opens over the window it copies, where every test's window is.
-  uitest::Pairs pairs = {{"Title", "Target"}, {"Visible", "True"}, {"Frame", "4"}, {"Placement", "5"},
-                         {"Left", "60"}, {"Top", "80"}, {"Width", "200"}, {"Height", "150"}};
-  std::vector<unsigned char> d = uitest::Describe(2, pairs, {});
-  RuntimeObject* target = RuntimeCreateWindow(d.data(), nullptr);
-  ASSERT_NE(target, nullptr);
-  BringWindowToTop(HandleOf(target));
-  UpdateWindow(HandleOf(target));
-  ASSERT_EQ(ScreenPixel(HandleOf(target), 30, 30), GetSysColor(COLOR_BTNFACE));
-  RuntimeObject* g = windowGraphicsGetter(target, 0);
-  ASSERT_NE(g, nullptr);
+  ReturnedContextTarget* target = new ReturnedContextTarget(200, 150);
+  RuntimeObject* g = NewGraphics(target, true);
   formDrawInto(w, g, 0, 0);
   ReleaseDrawing();
-  MSG m;
-  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
-  HWND t = HandleOf(target);
-  EXPECT_EQ(ScreenPixel(t, 30, 30), Device(kRed));
-  EXPECT_EQ(ScreenPixel(t, 20, 110), control);       // printed, through a window context
-  EXPECT_EQ(ScreenPixel(t, 65, 65), Device(kGreen));  // and the pane after it still drawn
+  EXPECT_GT(target->lent, 1);  // the control's messages took the context away
+  EXPECT_EQ(target->Pixel(5, 5), Device(kOrange));
+  EXPECT_EQ(target->Pixel(30, 30), Device(kRed));
+  EXPECT_EQ(target->Pixel(20, 110), control);       // printed, then copied through a new context
+  EXPECT_EQ(target->Pixel(65, 65), Device(kGreen));  // and the pane after it still drawn
   ReleaseObject(g);
-  RuntimeCloseWindow(target);
-  ReleaseObject(target);
   RuntimeCloseWindow(w);
   ReleaseObject(w);
 }
