@@ -21,4 +21,8 @@ struct FileDialogRequest {
 using FileDialogHook = bool (*)(const FileDialogRequest& request, std::string* chosen);
 void SetFileDialogHook(FileDialogHook hook);
 
+// Where the owner of the dialogs comes from: the window layer names the window
+// that owns dialogs. Until it does (or given nil), the thread's active window.
+void SetFileDialogOwner(void* (*owner)());
+
 }  // namespace vx

@@ -17,6 +17,7 @@ namespace vx {
 
 namespace {
 FileDialogHook gHook = nullptr;
+void* (*gOwner)() = nullptr;
 
 constexpr DWORD kBufferSize = 256;
 
@@ -75,8 +76,7 @@ RuntimeObject* Ask(bool save, RuntimeString* filter, RuntimeString* defaultName)
     r.defaultExtension.clear();
     r.flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   }
-  // The active window of this thread owns the dialog.
-  r.owner = GetActiveWindow();
+  r.owner = gOwner ? gOwner() : GetActiveWindow();
   std::string chosen;
   if (!RunDialog(r, &chosen) || chosen.empty()) return nullptr;
   return NewFolderItem(chosen);
@@ -84,6 +84,7 @@ RuntimeObject* Ask(bool save, RuntimeString* filter, RuntimeString* defaultName)
 }  // namespace
 
 void SetFileDialogHook(FileDialogHook hook) { gHook = hook; }
+void SetFileDialogOwner(void* (*owner)()) { gOwner = owner; }
 
 }  // namespace vx
 

@@ -3,6 +3,8 @@
 // tracker, the keyboard routing, the last-window rule and the quit sequence's
 // window steps) and the owner of the runtime's message boxes.
 #include "app/layers.h"
+#include "files/folderitem/file_dialogs.h"
+#include "graphics/color/select_color.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/memory/assertion.h"
 #include "runtime/startup/startup.h"
@@ -54,6 +56,7 @@ void CloseAll() {
 }
 
 void* MdiClient() { return ui::Frames().mdiClient; }
+void* FileDialogOwner() { return ui::DialogOwner(); }
 
 void* MessageOwner() {
   HWND active = GetActiveWindow();
@@ -84,6 +87,8 @@ void InstallWindows() {
   l.closeAllWindows = CloseAll;
   if (!l.mdiClientWindow) l.mdiClientWindow = MdiClient;
   SetMessageOwner(MessageOwner);
+  SetFileDialogOwner(FileDialogOwner);
+  SetColorDialogOwner(ui::DialogOwner);
   InstallSystemServices();
 }
 

@@ -5,6 +5,7 @@
 
 #include "runtime/memory/assertion.h"
 #include "ui/panes/pane_state.h"
+#include "ui/panes/window_procedure.h"
 #include "values/strings/string.h"
 
 namespace vx {
@@ -28,6 +29,7 @@ HFONT ControlFont() {
 }
 
 LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LeavingDrawing leaving;
   NativeControlPane* pane = static_cast<NativeControlPane*>(GetPropA(hwnd, kInstanceProperty));
   if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
   return pane->SubclassProc(hwnd, msg, wp, lp);

@@ -27,6 +27,7 @@ FrameState gFrames = {};
 bool gClassesRegistered = false;
 
 LRESULT CALLBACK PaneProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LeavingDrawing leaving;
   if (msg == 0x7FFF) return DefWindowProcA(hwnd, msg, wp, lp);  // the movie player's message; no movies here
   LRESULT routed = 0;
   if (RouteChildNotification(hwnd, msg, wp, lp, &routed)) return routed;

@@ -85,6 +85,12 @@ struct FrameState {
 };
 FrameState& Frames();
 
+// The window that owns dialogs (the open, save and colour dialogs): the owner
+// of a new top-level window (the front visible modal window, else the MDI
+// frame in MDI mode, else the main owner window); when there is none, the
+// active window if it is one of the application's; else nil.
+HWND DialogOwner();
+
 // The client-area point of a screen point for a window.
 POINT ScreenToClientPoint(HWND hwnd, POINT p);
 

@@ -46,6 +46,12 @@ HWND OwnerForNewWindow() {
 
 MenuHooks& Menus() { return gMenus; }
 
+HWND DialogOwner() {
+  if (HWND owner = OwnerForNewWindow()) return owner;
+  HWND active = GetActiveWindow();
+  return active && Pane::FromHandle(active) ? active : nullptr;
+}
+
 bool FrameKindIsModal(int kind) { return kind >= 0 && kind <= 9 && kFrames[kind].modal; }
 
 FrameStyle FrameStyleOf(int kind) { return kFrames[kind < 0 || kind > 9 ? 0 : kind]; }
@@ -420,6 +426,7 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 }  // namespace
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LeavingDrawing leaving;
   RefreshCurrentMessage(hwnd, msg, wp, lp);
   LRESULT result = 0;
   if (RouteChildNotification(hwnd, msg, wp, lp, &result)) return result;

@@ -4,10 +4,22 @@
 #pragma once
 #include <windows.h>
 
+#include "graphics/port/graphics_port.h"
+
 namespace vx {
 namespace ui {
 
 class WindowPane;
+
+// No Graphics keeps a device context across messages: every procedure of the
+// framework releases the current port and the focused drawing target when it
+// takes a message and again when it is done with it.
+struct LeavingDrawing {
+  LeavingDrawing() { ReleaseDrawing(); }
+  ~LeavingDrawing() { ReleaseDrawing(); }
+  LeavingDrawing(const LeavingDrawing&) = delete;
+  LeavingDrawing& operator=(const LeavingDrawing&) = delete;
+};
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // True when the notification was handled; *result is then the answer.

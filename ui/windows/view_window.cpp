@@ -11,6 +11,7 @@
 #include "ui/panes/window_procedure.h"
 #include "ui/windows/control_templates.h"
 #include "ui/windows/window_classes.h"
+#include "ui/windows/window_drawing.h"
 #include "ui/windows/window_hooks.h"
 #include "values/strings/string.h"
 
@@ -187,11 +188,7 @@ bool RuntimeViewWindow::AdjustCursor(int x, int y) {
 
 void RuntimeViewWindow::Paint(HDC dc) {
   if (closing_) return;
-  if (WindowHooks().drawBackdrop && AsWindow(window_)->backdrop) WindowHooks().drawBackdrop(this, dc, AsWindow(window_)->backdrop);
-  if (WindowHooks().paintWindow) WindowHooks().paintWindow(this, dc);
-  for (Pane* p = FirstInner(); p; p = p->Next()) {
-    if (!p->Handle() && p->Showing()) p->Draw(dc);
-  }
+  DrawWindowContent(this, dc, nullptr);
 }
 
 void RuntimeViewWindow::Moved() {
@@ -255,6 +252,7 @@ void RuntimeViewWindow::Close() {
   Fire(window_, WindowEvents().close);
   if (CapturePane() == this) SetCapturePane(nullptr);
   if (Handle()) ShowWindow(Handle(), SW_HIDE);
+  ForgetWindowGraphics(window_);
   // The panes go before the control objects, so that no pane outlives the
   // object it names.
   DestroyPanes();

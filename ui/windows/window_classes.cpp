@@ -133,6 +133,7 @@ void WindowDestructor(RuntimeObject* o, ClassRecord*) {
   str::release(w->balloonHelp);
   str::release(w->floaterProcess);
   ReleaseObject(w->backdrop);
+  ReleaseObject(w->graphics);
   ReleaseObject(w->mouseCursor);
   if (w->members) {
     for (NameMapNode* n = w->members->first; n; n = n->nextInOrder) ReleaseObject(static_cast<RuntimeObject*>(n->value));

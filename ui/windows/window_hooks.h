@@ -1,7 +1,7 @@
-// What other layers add to windows: the Graphics layer draws the Backdrop
-// picture and fires Paint with a Graphics object; the cursor layer keeps the
-// application's MouseCursor. A nil hook means that layer is not in the build
-// (the window then paints only its background and panes).
+// What other layers add to windows: the picture layer draws a window's
+// Backdrop; the controls finish a window once all its panes exist; the cursor
+// layer keeps the application's MouseCursor. A nil hook means that layer is
+// not in the build (the window then paints no Backdrop, for one).
 #pragma once
 #include <windows.h>
 
@@ -13,9 +13,9 @@ namespace ui {
 class WindowPane;
 
 struct WindowLayerHooks {
+  // Draws the picture at its own size with its top-left corner at (0, 0) of dc
+  // (the window's client coordinates), before the window's Paint event.
   void (*drawBackdrop)(WindowPane* window, HDC dc, RuntimeObject* picture);
-  // Fires the window's Paint event with a Graphics object drawing into dc.
-  void (*paintWindow)(WindowPane* window, HDC dc);
   // Every pane of a window made from a description exists (before Open):
   // tab panels show their first page.
   void (*windowBuilt)(WindowPane* window);

@@ -26,7 +26,7 @@ struct WindowObject {
   RuntimeObject header;
   uint8_t visible, closeBox, growIcon, zoomIcon;  // 24
   WindowPane* pane;                               // 28: nil while not open
-  RuntimeObject* reserved;                        // 32
+  RuntimeObject* graphics;                        // 32: its one Graphics, made on first request
   Rect16 bounds;                                  // 36: client area, screen coordinates
   Rect16 lastBounds;                              // 44: as last seen by resizing
   Rect16 fullScreenBounds;                        // 52: before full-screen mode
@@ -49,6 +49,7 @@ constexpr uint32_t kWindowInstanceSize = 120;
 static_assert(sizeof(WindowObject) == kWindowInstanceSize, "Window instance size");
 static_assert(offsetof(WindowObject, visible) == 24, "Window: Visible");
 static_assert(offsetof(WindowObject, pane) == 28, "Window: pane");
+static_assert(offsetof(WindowObject, graphics) == 32, "Window: Graphics");
 static_assert(offsetof(WindowObject, bounds) == 36, "Window: bounds");
 static_assert(offsetof(WindowObject, lastBounds) == 44, "Window: last bounds");
 static_assert(offsetof(WindowObject, fullScreenBounds) == 52, "Window: full-screen bounds");
