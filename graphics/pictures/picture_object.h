@@ -1,0 +1,46 @@
+// The language's Picture object: a runtime object of the class "Picture" over
+// one counted image, with its Transparent value, its one Graphics (made on
+// first request) and its mask picture.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/pictures/drawable_image.h"
+#include "runtime/objects/object_layout.h"
+
+namespace vx {
+
+struct PictureObject {
+  RuntimeObject header;
+  int32_t transparent;     // drawing leaves white out when not 0
+  DrawableImage* image;    // one reference, or nil
+  RuntimeObject* graphics; // the picture's Graphics, or nil
+  RuntimeObject* mask;     // the mask Picture, or nil
+};
+static_assert(sizeof(PictureObject) == 40, "Picture object size");
+static_assert(offsetof(PictureObject, transparent) == 24, "Picture object: transparent");
+static_assert(offsetof(PictureObject, image) == 28, "Picture object: image");
+static_assert(offsetof(PictureObject, graphics) == 32, "Picture object: graphics");
+static_assert(offsetof(PictureObject, mask) == 36, "Picture object: mask");
+
+ClassRecord* PictureClass();
+// The Picture fields of an object; nil for nil or an object of another class.
+PictureObject* AsPicture(RuntimeObject* object);
+// The depth the picture's image has (0 without an image).
+int32_t PictureImageDepth(RuntimeObject* picture);
+
+void InstallPictures();
+
+}  // namespace vx
+
+extern "C" {
+RuntimeObject* newPicture(int32_t width, int32_t height, int32_t bitsPerPixel);
+int32_t pictureWidthGetter(RuntimeObject* p);
+int32_t pictureHeightGetter(RuntimeObject* p);
+RuntimeObject* pictureGraphicsGetter(RuntimeObject* p);
+int32_t pictureTransparentGetter(RuntimeObject* p);
+void pictureTransparentSetter(RuntimeObject* p, int32_t value);
+void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* picture, int32_t x, int32_t y, int32_t width,
+                                int32_t height, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+                                int32_t sourceHeight);
+}
