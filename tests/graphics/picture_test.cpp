@@ -219,6 +219,30 @@ TEST(Pictures, DrawingIntoThePictureAgainRebuildsItsMask) {
   EXPECT_EQ(c.Count(kGreen), 6);
 }
 
+TEST(Pictures, TheDestinationFollowsAShiftedOrigin) {
+  TestPicture pic(4, 4, 24);
+  pic.Fill(kRed, 0, 0, 4, 4);
+  OffscreenCanvas c(16, 16);
+  vx::SetPortOrigin(vx::PortOf(c.g()), 2, 3);
+  Draw(c.g(), pic.p(), 5, 5);
+  EXPECT_EQ(c.Count(kRed), 16);
+  RECT r = c.Extent(kWhite);
+  EXPECT_EQ(r.left, 3);
+  EXPECT_EQ(r.top, 2);
+}
+
+TEST(Pictures, OnePictureDrawnIntoAnother) {
+  TestPicture from(4, 4, 24), into(8, 8, 8);
+  from.Fill(kBlack, 0, 0, 2, 2);
+  pictureTransparentSetter(from.p(), 1);
+  into.Fill(kBlue, 0, 0, 8, 8);
+  Draw(into.g(), from.p(), 4, 4);
+  EXPECT_EQ(graphicsPixelGetter(into.g(), 4, 4), kBlack);
+  EXPECT_EQ(graphicsPixelGetter(into.g(), 5, 5), kBlack);
+  EXPECT_EQ(graphicsPixelGetter(into.g(), 6, 6), kBlue);
+  EXPECT_EQ(graphicsPixelGetter(into.g(), 3, 3), kBlue);
+}
+
 TEST(Pictures, ItsGraphicsOutlivingThePictureDrawsNothing) {
   TestPicture pic(10, 10, 24);
   pic.Forget();
