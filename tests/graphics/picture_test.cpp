@@ -200,6 +200,21 @@ TEST(Pictures, TransparentScaledAndAtEveryDepth) {
   }
 }
 
+TEST(Pictures, TransparentWithRowsThatEndInPadding) {
+  for (int32_t bits : {1, 4, 8, 16, 24}) {
+    TestPicture pic(13, 5, bits);
+    pic.Fill(kBlack, 11, 1, 2, 3);
+    pictureTransparentSetter(pic.p(), 1);
+    OffscreenCanvas c(16, 8);
+    c.Clear(kBlue);
+    Draw(c.g(), pic.p(), 0, 0);
+    EXPECT_EQ(c.Count(kBlack), 6) << bits;
+    EXPECT_EQ(c.At(12, 3), kBlack) << bits;
+    EXPECT_EQ(c.At(10, 2), kBlue) << bits;
+    EXPECT_EQ(c.At(12, 4), kBlue) << bits;
+  }
+}
+
 TEST(Pictures, DrawingIntoThePictureAgainRebuildsItsMask) {
   TestPicture pic(10, 10, 24);
   pictureTransparentSetter(pic.p(), 1);
