@@ -274,7 +274,8 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
   if (!h) return;
   SetPropA(h, kInstanceProperty, this);
   original_ = reinterpret_cast<WNDPROC>(SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(ControlSubclassProc)));
-  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), TRUE);
+  // Not redrawn: the control was just made and has not been painted yet.
+  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
 }
 
 NativeControlPane::~NativeControlPane() {
