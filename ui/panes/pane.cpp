@@ -3,6 +3,8 @@
 // standard controls.
 #include "ui/panes/pane.h"
 
+#include <unordered_map>
+
 #include "runtime/memory/assertion.h"
 #include "ui/panes/pane_state.h"
 #include "values/strings/string.h"
@@ -27,8 +29,22 @@ HFONT ControlFont() {
   return font;
 }
 
+// The subclassed controls' panes by handle, kept alongside their "VXInstance"
+// property: every message of a control looks its pane up, and reading a
+// window property can cost a round trip to the window system.
+std::unordered_map<HWND, NativeControlPane*>& ControlPanes() {
+  static std::unordered_map<HWND, NativeControlPane*> panes;
+  return panes;
+}
+
+// Both ways of finding a control's pane end together.
+void ForgetControlPane(HWND hwnd) {
+  RemovePropA(hwnd, kInstanceProperty);
+  ControlPanes().erase(hwnd);
+}
+
 LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  NativeControlPane* pane = static_cast<NativeControlPane*>(GetPropA(hwnd, kInstanceProperty));
+  NativeControlPane* pane = NativeControlPane::FromControlHandle(hwnd);
   if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
   return pane->SubclassProc(hwnd, msg, wp, lp);
 }
@@ -109,7 +125,7 @@ Pane::~Pane() {
   // After the window was torn down the handle names nothing (or, reused, a
   // window that is not this pane's).
   if (hwnd_ && window_ && !window_->TornDown() && IsWindow(hwnd_)) {
-    RemovePropA(hwnd_, kInstanceProperty);
+    ForgetControlPane(hwnd_);
     char name[16];
     if (GetClassNameA(hwnd_, name, sizeof name) && lstrcmpA(name, kPaneClassName) == 0) SetWindowLongA(hwnd_, 0, 0);
     DestroyWindow(hwnd_);
@@ -222,7 +238,7 @@ void Pane::Invalidate() {
 
 void Pane::Close() {
   if (hwnd_ && IsWindow(hwnd_)) {
-    RemovePropA(hwnd_, kInstanceProperty);
+    ForgetControlPane(hwnd_);
     DestroyWindow(hwnd_);
   }
   hwnd_ = nullptr;
@@ -273,6 +289,7 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
   HWND h = Handle();
   if (!h) return;
   SetPropA(h, kInstanceProperty, this);
+  ControlPanes()[h] = this;
   original_ = reinterpret_cast<WNDPROC>(SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(ControlSubclassProc)));
   // Not redrawn: the control was just made and has not been painted yet.
   SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
@@ -280,9 +297,15 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
 
 NativeControlPane::~NativeControlPane() {
   HWND h = Handle();
+  if (h) ControlPanes().erase(h);
   if (h && original_ && !(Window() && Window()->TornDown()) && IsWindow(h)) {
     SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(original_));
   }
+}
+
+NativeControlPane* NativeControlPane::FromControlHandle(HWND hwnd) {
+  auto found = ControlPanes().find(hwnd);
+  return found == ControlPanes().end() ? nullptr : found->second;
 }
 
 bool NativeControlPane::MouseDown(int x, int y, int modifiers) {
