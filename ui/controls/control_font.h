@@ -13,12 +13,14 @@ namespace ui {
 class ControlFont {
  public:
   ~ControlFont();
-  // face nil or empty keeps the system's control font. Sends the font (redraw).
+  // face nil or empty keeps the system's control font. Sends the font (redrawn
+  // from the second time on).
   void Apply(HWND control, RuntimeString* face, int32_t size, bool bold, bool italic, bool underline);
   HFONT Font() const { return font_; }
 
  private:
   HFONT font_ = nullptr;
+  bool sent_ = false;  // a font was sent to the control
 };
 
 }  // namespace ui

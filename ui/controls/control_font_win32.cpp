@@ -14,7 +14,13 @@ ControlFont::~ControlFont() { ReleaseFont(font_); }
 
 void ControlFont::Apply(HWND control, RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
   HFONT next = AcquireFont(face, size, bold, italic, underline);
-  if (control && next) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(next), TRUE);
+  // The first font is applied as the control is made, before its first paint:
+  // redrawing then would only paint it twice.
+  BOOL redraw = sent_ ? TRUE : FALSE;
+  if (control && next) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(next), redraw);
+    sent_ = true;
+  }
   ReleaseFont(font_);
   font_ = next;
 }

@@ -3,6 +3,8 @@
 // standard controls.
 #include "ui/panes/pane.h"
 
+#include <unordered_map>
+
 #include "runtime/memory/assertion.h"
 #include "ui/panes/pane_state.h"
 #include "ui/panes/window_procedure.h"
@@ -28,9 +30,23 @@ HFONT ControlFont() {
   return font;
 }
 
+// The subclassed controls' panes by handle, kept alongside their "VXInstance"
+// property: every message of a control looks its pane up, and reading a
+// window property can cost a round trip to the window system.
+std::unordered_map<HWND, NativeControlPane*>& ControlPanes() {
+  static std::unordered_map<HWND, NativeControlPane*> panes;
+  return panes;
+}
+
+// Both ways of finding a control's pane end together.
+void ForgetControlPane(HWND hwnd) {
+  RemovePropA(hwnd, kInstanceProperty);
+  ControlPanes().erase(hwnd);
+}
+
 LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LeavingDrawing leaving;
-  NativeControlPane* pane = static_cast<NativeControlPane*>(GetPropA(hwnd, kInstanceProperty));
+  NativeControlPane* pane = NativeControlPane::FromControlHandle(hwnd);
   if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
   return pane->SubclassProc(hwnd, msg, wp, lp);
 }
@@ -111,7 +127,7 @@ Pane::~Pane() {
   // After the window was torn down the handle names nothing (or, reused, a
   // window that is not this pane's).
   if (hwnd_ && window_ && !window_->TornDown() && IsWindow(hwnd_)) {
-    RemovePropA(hwnd_, kInstanceProperty);
+    ForgetControlPane(hwnd_);
     char name[16];
     if (GetClassNameA(hwnd_, name, sizeof name) && lstrcmpA(name, kPaneClassName) == 0) SetWindowLongA(hwnd_, 0, 0);
     DestroyWindow(hwnd_);
@@ -224,7 +240,7 @@ void Pane::Invalidate() {
 
 void Pane::Close() {
   if (hwnd_ && IsWindow(hwnd_)) {
-    RemovePropA(hwnd_, kInstanceProperty);
+    ForgetControlPane(hwnd_);
     DestroyWindow(hwnd_);
   }
   hwnd_ = nullptr;
@@ -275,15 +291,23 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
   HWND h = Handle();
   if (!h) return;
   SetPropA(h, kInstanceProperty, this);
+  ControlPanes()[h] = this;
   original_ = reinterpret_cast<WNDPROC>(SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(ControlSubclassProc)));
-  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), TRUE);
+  // Not redrawn: the control was just made and has not been painted yet.
+  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
 }
 
 NativeControlPane::~NativeControlPane() {
   HWND h = Handle();
+  if (h) ControlPanes().erase(h);
   if (h && original_ && !(Window() && Window()->TornDown()) && IsWindow(h)) {
     SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(original_));
   }
+}
+
+NativeControlPane* NativeControlPane::FromControlHandle(HWND hwnd) {
+  auto found = ControlPanes().find(hwnd);
+  return found == ControlPanes().end() ? nullptr : found->second;
 }
 
 bool NativeControlPane::MouseDown(int x, int y, int modifiers) {

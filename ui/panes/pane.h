@@ -173,6 +173,8 @@ class NativeControlPane : public Pane {
   NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
                     const char* className, const char* title, Pane* container = nullptr);
   ~NativeControlPane() override;
+  // The pane of a subclassed control's handle, without a window-system call.
+  static NativeControlPane* FromControlHandle(HWND hwnd);
   bool MouseDown(int x, int y, int modifiers) override;
   bool RightMouseDown(int x, int y, int modifiers) override;
   void FocusGained() override;

@@ -288,7 +288,7 @@ bool RouteChildNotification(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     default: return false;
   }
   if (!from) return false;
-  NativeControlPane* pane = static_cast<NativeControlPane*>(GetPropA(from, kInstanceProperty));
+  NativeControlPane* pane = NativeControlPane::FromControlHandle(from);
   if (!pane) return false;
   switch (msg) {
     case WM_COMMAND: pane->CommandNotification(HIWORD(wp)); return false;

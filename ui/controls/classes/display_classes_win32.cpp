@@ -33,11 +33,8 @@ void ApplyStatic(RuntimeObject* o) {
   StaticTextObject* s = As<StaticTextObject>(o);
   StaticTextPane* p = StaticPaneOf(o);
   if (!p) return;
-  p->SetText(str::text(s->text), str::length(s->text));
-  p->SetAlign(s->textAlign);
-  p->SetTextColor(s->textColor);
-  p->SetMultiLine(s->multiLine != 0);
-  p->SetFont(s->textFont, s->textSize, s->bold, s->italic, s->underline);
+  p->SetLooks(str::text(s->text), str::length(s->text), s->textAlign, s->textColor, s->multiLine != 0, s->textFont,
+              s->textSize, s->bold, s->italic, s->underline);
 }
 
 void CreateStaticPane(RuntimeObject* o) {

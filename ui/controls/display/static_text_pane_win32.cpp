@@ -39,6 +39,18 @@ void StaticTextPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool 
   Invalidate();
 }
 
+void StaticTextPane::SetLooks(const char* text, int32_t length, int32_t align, uint32_t rgb, bool multiLine,
+                              RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
+  text_.assign(text ? text : "", text ? length : 0);
+  align_ = align;
+  color_ = rgb;
+  multiLine_ = multiLine;
+  HFONT next = AcquireFont(face, size, bold, italic, underline);
+  ReleaseFont(font_);
+  font_ = next;
+  Invalidate();
+}
+
 void StaticTextPane::Draw(HDC dc) {
   if (!Showing()) return;
   HGDIOBJ oldFont = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
