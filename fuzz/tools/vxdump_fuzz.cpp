@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/image_dump.h"
+#include "tools/image/image_dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FILE* sink = std::fopen("/dev/null", "w");

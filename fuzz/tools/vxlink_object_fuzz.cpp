@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/coff.h"
-#include "tools/linker.h"
+#include "tools/link/coff.h"
+#include "tools/link/linker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);

@@ -15,8 +15,8 @@
 #include "runtime/loader/image_format.h"
 #include "runtime/loader/image_loader.h"
 #include "runtime/loader/image_pool.h"
-#include "tools/image_file.h"
-#include "tools/pe_resource.h"
+#include "tools/image/image_file.h"
+#include "tools/image/pe_resource.h"
 
 namespace img = vx::image;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/coff.h"
-#include "tools/linker.h"
+#include "tools/link/coff.h"
+#include "tools/link/linker.h"
 
 using namespace vxtools;
 

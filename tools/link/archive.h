@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/coff.h"
+#include "tools/link/coff.h"
 
 namespace vxtools {
 

@@ -1,4 +1,4 @@
-#include "tools/coff.h"
+#include "tools/link/coff.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Window description sources: parsing, encoding, decoding and formatting.
-#include "tools/window_source.h"
+#include "tools/windows/window_source.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/image_file.h"
+#include "tools/image/image_file.h"
 
 #include <fstream>
 #include <iterator>

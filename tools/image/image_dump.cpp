@@ -1,12 +1,12 @@
 // vxdump's reading of an image or a packed executable, and its report.
-#include "tools/image_dump.h"
+#include "tools/image/image_dump.h"
 
 #include <cstring>
 #include <string>
 
 #include "runtime/loader/image_format.h"
-#include "tools/image_file.h"
-#include "tools/pe_resource.h"
+#include "tools/image/image_file.h"
+#include "tools/image/pe_resource.h"
 
 namespace vxtools {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "runtime/loader/image_format.h"
-#include "tools/image_file.h"
-#include "tools/pe_resource.h"
+#include "tools/image/image_file.h"
+#include "tools/image/pe_resource.h"
 
 namespace {
 

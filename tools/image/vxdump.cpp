@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/image_dump.h"
-#include "tools/image_file.h"
+#include "tools/image/image_dump.h"
+#include "tools/image/image_file.h"
 
 static int Run(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "tools/archive.h"
+#include "tools/link/archive.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/window_source.h"
+#include "tools/windows/window_source.h"
 
 namespace {
 int Usage() {

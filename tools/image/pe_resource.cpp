@@ -1,4 +1,4 @@
-#include "tools/pe_resource.h"
+#include "tools/image/pe_resource.h"
 
 namespace vxtools {
 

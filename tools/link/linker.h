@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/coff.h"
-#include "tools/image_file.h"
+#include "tools/link/coff.h"
+#include "tools/image/image_file.h"
 
 namespace vxtools {
 

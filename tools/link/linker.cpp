@@ -1,4 +1,4 @@
-#include "tools/linker.h"
+#include "tools/link/linker.h"
 
 #include <algorithm>
 #include <cstdio>

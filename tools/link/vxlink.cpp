@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/archive.h"
-#include "tools/linker.h"
+#include "tools/link/archive.h"
+#include "tools/link/linker.h"
 
 static int Run(int argc, char** argv) {
   std::string output;
