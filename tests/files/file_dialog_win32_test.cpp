@@ -15,8 +15,11 @@
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup_settings.h"
 #include "tests/core/settings_builder.h"
+#include "tests/files/runtime_strings.h"
 #include "tests/files/temp_folder.h"
 #include "values/strings/string.h"
+
+using filestest::Arg;
 
 namespace {
 constexpr int kFileNameCombo = 0x47C;  // the file name box of the dialog
@@ -64,13 +67,6 @@ void AnswerWhenShown(Answer* answer) {
     Sleep(50);
   }
 }
-
-struct Arg {
-  explicit Arg(const std::string& s) : s_(vx::str::make(s.data(), static_cast<int32_t>(s.size()))) {}
-  ~Arg() { vx::str::release(s_); }
-  operator RuntimeString*() const { return s_; }
-  RuntimeString* s_;
-};
 
 std::string PathOf(RuntimeObject* item) {
   RuntimeString* p = reinterpret_cast<vx::FolderItemObject*>(item)->path;

@@ -22,27 +22,17 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
+#include "tests/files/runtime_strings.h"
 #include "tests/files/temp_folder.h"
 #include "values/strings/string.h"
 
 using filestest::FileExists;
 using filestest::ReadFile;
 using filestest::WriteFile;
+using filestest::Arg;
+using filestest::Take;
 
 namespace {
-std::string Take(RuntimeString* s) {
-  std::string out(vx::str::text(s), static_cast<size_t>(vx::str::length(s)));
-  vx::str::release(s);
-  return out;
-}
-
-struct Arg {
-  explicit Arg(const std::string& s) : s_(vx::str::make(s.data(), static_cast<int32_t>(s.size()))) {}
-  ~Arg() { vx::str::release(s_); }
-  operator RuntimeString*() const { return s_; }
-  RuntimeString* s_;
-};
-
 // The path an item holds, exactly as built.
 std::string RawPath(RuntimeObject* item) {
   RuntimeString* p = reinterpret_cast<vx::FolderItemObject*>(item)->path;

@@ -9,27 +9,17 @@
 #include "files/folderitem/folder_item_routines.h"
 #include "files/streams/stream_routines.h"
 #include "runtime/objects/objects.h"
+#include "tests/files/runtime_strings.h"
 #include "tests/files/temp_folder.h"
 #include "tests/runtime/box_capture.h"
 #include "values/strings/string.h"
 
 using filestest::ReadFile;
 using filestest::WriteFile;
+using filestest::Arg;
+using filestest::Take;
 
 namespace {
-std::string Take(RuntimeString* s) {
-  std::string out(vx::str::text(s), static_cast<size_t>(vx::str::length(s)));
-  vx::str::release(s);
-  return out;
-}
-
-// A string argument for the duration of one call.
-struct Arg {
-  explicit Arg(const std::string& s) : s_(vx::str::make(s.data(), static_cast<int32_t>(s.size()))) {}
-  ~Arg() { vx::str::release(s_); }
-  operator RuntimeString*() const { return s_; }
-  RuntimeString* s_;
-};
 
 class StreamClassesTest : public ::testing::Test {
  protected:
