@@ -5,14 +5,14 @@
 
 #include "app/app_instance.h"
 #include "app/layers.h"
+#include "base/platform/platform.h"
 #include "runtime/loader/image_loader.h"
-#include "runtime/platform/platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   vx::SetAppInstance(instance);
   InitCommonControls();
   // The runtime's global critical section is made by a static initialiser
-  // before WinMain runs (runtime/platform/platform_win32.cpp).
+  // before WinMain runs (base/platform/platform_win32.cpp).
   vx::InstallLayers();
   vx::RunApplicationImage();
   vx::PlatformExitProcess(0);

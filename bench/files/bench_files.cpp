@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/strings/string.h"
 #include "bench/bench.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item.h"
@@ -23,7 +24,6 @@
 #include "files/folderitem/listing_cache.h"
 #include "files/streams/stream_routines.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 namespace {
 #ifdef VX_WIN32

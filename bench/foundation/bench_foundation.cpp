@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/bytestream/stream_codec.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "bench/bench.h"
-#include "files/bytestream/stream_codec.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 

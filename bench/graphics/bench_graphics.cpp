@@ -3,10 +3,10 @@
 // brush per primitive, the text in the same font, colour and alignment.
 #include <windows.h>
 
+#include "base/strings/string.h"
 #include "bench/bench.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 namespace {
 

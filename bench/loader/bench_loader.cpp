@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/memory.h"
 #include "bench/bench.h"
 #include "runtime/entry/entry_table.h"
 #include "runtime/loader/image_format.h"
 #include "runtime/loader/image_loader.h"
 #include "runtime/loader/image_os.h"
-#include "runtime/memory/memory.h"
 
 namespace img = vx::image;
 

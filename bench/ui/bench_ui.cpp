@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "bench/bench.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
@@ -17,7 +18,6 @@
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 using namespace vx::ui;

@@ -12,10 +12,10 @@
 #include <iconv.h>
 #endif
 
+#include "base/strings/string.h"
 #include "bench/bench.h"
 #include "system/encodings/text_encoding.h"
 #include "values/numbers/numbers.h"
-#include "values/strings/string.h"
 #include "values/text/string_functions.h"
 
 namespace {

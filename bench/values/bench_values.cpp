@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "bench/bench.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/arrays.h"
 #include "values/arrays/vector.h"
-#include "values/strings/string.h"
 #include "values/variant/value_objects.h"
 
 using namespace vx;

@@ -2,10 +2,10 @@
 // engine's cursor.
 #include "db/classes/database_cursor.h"
 
+#include "base/strings/string.h"
 #include "db/classes/open_cursors.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace db {

@@ -1,10 +1,10 @@
 // The open cursors list and its closing at exit.
 #include "db/classes/open_cursors.h"
 
+#include "base/memory/memory.h"
+#include "base/platform/platform.h"
 #include "db/classes/database_cursor.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/memory.h"
-#include "runtime/platform/platform.h"
 
 namespace vx {
 namespace db {

@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "base/platform/platform.h"
 #include "db/classes/database_cursor.h"
 #include "db/classes/open_cursors.h"
 #include "db/engine/table_cursor.h"
@@ -10,7 +11,6 @@
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
 #include "runtime/objects/objects.h"
-#include "runtime/platform/platform.h"
 
 namespace vx {
 namespace db {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 namespace sql {

@@ -1,7 +1,7 @@
 // The table cursor of engine word 9: a column projection over a table scan.
 #include "db/engine/table_cursor.h"
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 namespace db {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytestream/stream.h"
 #include "db/query/value_rules.h"
-#include "files/bytestream/stream.h"
 #include "runtime/loop/event_loop.h"
 
 namespace vx {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "db/tables/record_format.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace query {

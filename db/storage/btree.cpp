@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "db/tables/record_format.h"
-#include "runtime/memory/assertion.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace db {

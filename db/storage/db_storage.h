@@ -2,7 +2,7 @@
 // engine works only through these calls, so tests can run it over streams that
 // fail or tear at a chosen write.
 #pragma once
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
 
 namespace vx {
 namespace db {

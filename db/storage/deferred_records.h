@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
 
 namespace vx {
 namespace db {

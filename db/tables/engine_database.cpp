@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/strings/string.h"
 #include "db/storage/blob_store.h"
 #include "db/tables/db_cursor.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace db {

@@ -1,6 +1,6 @@
 #include "db/tables/table_inserter.h"
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 namespace db {

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
+#include "base/platform/platform.h"
+#include "base/strings/string.h"
 #include "files/folderitem/file_dialogs.h"
-#include "files/paths/file_types.h"
 #include "files/folderitem/folder_item.h"
-#include "runtime/platform/platform.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "values/strings/string.h"
+#include "files/paths/file_types.h"
 
 namespace vx {
 

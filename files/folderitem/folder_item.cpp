@@ -6,10 +6,10 @@
 
 #include "files/folderitem/folder_os.h"
 
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include "base/strings/string.h"
 #include "files/folderitem/date_fields.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
@@ -12,7 +13,6 @@
 #include "files/streams/read_ahead_file.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 using vx::FolderItemPath;
 namespace paths = vx::paths;

@@ -3,12 +3,12 @@
 // members that stand for Macintosh-only features, and the plug-in helpers.
 #include <cstring>
 
-#include "files/paths/file_types.h"
+#include "base/strings/string.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "files/folderitem/listing_cache.h"
+#include "files/paths/file_types.h"
 #include "files/paths/path_triple.h"
-#include "values/strings/string.h"
 
 using vx::FolderItemPath;
 using vx::NewFolderItem;

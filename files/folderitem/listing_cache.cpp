@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 

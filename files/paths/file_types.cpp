@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "base/strings/string.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/strings/string.h"
 #include "files/streams/stream_objects.h"
 #include "files/streams/stream_routines.h"
-#include "values/strings/string.h"
 
 using vx::BinaryStreamObject;
 

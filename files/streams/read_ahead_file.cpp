@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
 
 namespace vx {
 

@@ -13,7 +13,7 @@
 #pragma once
 #include <cstdint>
 
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
 
 namespace vx {
 

@@ -4,11 +4,11 @@
 
 #include "files/streams/read_ahead_file.h"
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {

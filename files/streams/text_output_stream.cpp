@@ -2,9 +2,9 @@
 // end is Delimiter, or CR LF when it is empty. A refused write is reported.
 #include <cstring>
 
+#include "base/strings/string.h"
 #include "files/streams/stream_objects.h"
 #include "files/streams/stream_routines.h"
-#include "values/strings/string.h"
 
 using vx::TextOutputStreamObject;
 

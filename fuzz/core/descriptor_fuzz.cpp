@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/objects/class_table.h"
+#include "base/memory/message_box_script.h"
+#include "base/strings/string.h"
 #include "runtime/loader/image_bounds.h"
-#include "runtime/memory/message_box_script.h"
+#include "runtime/objects/class_table.h"
 #include "runtime/startup/startup.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 namespace {
 constexpr uint32_t kDataTag = 0x40000000, kCodeTag = 0x50000000, kCodeSize = 4096, kDataCapacity = 1 << 16;

@@ -19,13 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/objects/class_table.h"
+#include "base/memory/message_box_script.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/loader/image_bounds.h"
-#include "runtime/memory/message_box_script.h"
+#include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 namespace {
 constexpr uint32_t kPage = 4096, kCodeCapacity = 2 * kPage, kMaxFrames = 32;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/memory/message_box_script.h"
+#include "db/check/integrity_check.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/engine_database.h"
-#include "db/check/integrity_check.h"
-#include "runtime/memory/message_box_script.h"
 #include "tests/db/memory_files.h"
 
 using namespace vx::db;

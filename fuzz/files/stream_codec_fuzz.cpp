@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "files/bytestream/stream_codec.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/bytestream/stream_codec.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t before = RuntimeDebugMemoryUsed();

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/memory/memory.h"
 #include "runtime/loader/image_format.h"
 #include "runtime/loader/image_linker.h"
 #include "runtime/loader/image_loader.h"
-#include "runtime/memory/memory.h"
 
 namespace img = vx::image;
 

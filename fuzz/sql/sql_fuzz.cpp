@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "base/memory/message_box_script.h"
 #include "db/check/integrity_check.h"
 #include "db/query/executor.h"
 #include "db/sql/sql_parser.h"
-#include "runtime/memory/message_box_script.h"
 #include "tests/db/memory_files.h"
 
 using namespace vx::db;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "values/text/string_functions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

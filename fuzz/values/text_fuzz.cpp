@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "values/text/string_functions.h"
 #include "values/text/text_locale.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "values/numbers/numbers.h"
-#include "values/strings/string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;

@@ -3,11 +3,11 @@
 // Before windows.h, whose RegisterClass macro would rename the registry call.
 #include "runtime/objects/class_records.h"
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "graphics/port/graphics_object.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 // The runtime's class registry, not the Win32 window-class call of that name.
 #undef RegisterClass

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "graphics/text/font_cache.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

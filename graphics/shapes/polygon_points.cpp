@@ -1,8 +1,8 @@
 // Polygon points read from a language Integer array.
 #include "graphics/shapes/polygon_points.h"
 
+#include "base/memory/memory.h"
 #include "graphics/shapes/int_array_reader.h"
-#include "runtime/memory/memory.h"
 
 namespace vx {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "graphics/text/font_names.h"
-#include "runtime/memory/memory.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

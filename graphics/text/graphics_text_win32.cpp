@@ -1,7 +1,7 @@
 // The text entries of Graphics: drawing a string on its baseline or wrapped in
 // a box, and measuring width, height and ascent in the port's font.
+#include "base/strings/string.h"
 #include "graphics/port/graphics_object.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "files/bytestream/stream.h"
-#include "files/bytestream/stream_codec.h"
+#include "base/bytestream/stream.h"
+#include "base/bytestream/stream_codec.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/memory/memory.h"
+#include "base/platform/platform.h"
+#include "base/strings/string.h"
 #include "runtime/entry/entry_table.h"
-#include "runtime/memory/memory.h"
-#include "runtime/platform/platform.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

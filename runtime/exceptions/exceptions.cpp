@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
-#include "runtime/objects/class_records.h"
+#include "base/memory/assertion.h"
+#include "base/platform/platform.h"
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
+#include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
-#include "runtime/platform/platform.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>

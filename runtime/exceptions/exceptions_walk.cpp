@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
-#include "runtime/objects/class_table.h"
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/loader/image_bounds.h"
+#include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 // The walk reads and writes words of frames it does not own (saved frame
 // pointers, arguments and locals of application code), so the address checker

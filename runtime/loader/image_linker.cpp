@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/entry/entry_table.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
 
 extern "C" void VxReportMissingImport(const char* name) { vx::ReportMissingRoutine(name); }
 

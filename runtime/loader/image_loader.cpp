@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/memory/memory.h"
+#include "base/platform/platform.h"
 #include "runtime/loader/image_os.h"
-#include "runtime/memory/memory.h"
-#include "runtime/platform/platform.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "files/bytestream/os_file.h"
+#include "base/bytestream/os_file.h"
 
 namespace vx {
 

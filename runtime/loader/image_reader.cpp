@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
+#include "base/memory/memory.h"
 #include "runtime/loader/image_loader.h"
-#include "runtime/memory/memory.h"
 
 namespace vx {
 

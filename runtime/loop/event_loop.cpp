@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "runtime/loop/event_loop_os.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
-#include "runtime/memory/memory.h"
+#include "runtime/loop/event_loop_os.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop_os.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

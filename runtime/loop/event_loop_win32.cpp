@@ -1,8 +1,8 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop_os.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
-#include "runtime/memory/memory.h"
+#include "base/memory/assertion.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/objects/name_map.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

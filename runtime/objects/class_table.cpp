@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
 #include "runtime/objects/objects.h"
 
 namespace vx {

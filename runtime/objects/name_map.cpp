@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 
 namespace vx {
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/memory/memory.h"
+#include "base/platform/platform.h"
+#include "base/strings/string.h"
+#include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
-#include "runtime/exceptions/exceptions.h"
-#include "runtime/memory/memory.h"
-#include "runtime/platform/platform.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

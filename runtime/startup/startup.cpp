@@ -1,15 +1,15 @@
 #include "runtime/startup/startup.h"
 
-#include "runtime/memory/assertion.h"
-#include "runtime/objects/class_records.h"
-#include "runtime/loop/event_loop.h"
-#include "runtime/loop/event_loop_os.h"
+#include "base/memory/assertion.h"
+#include "base/platform/platform.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/loader/image_loader.h"
+#include "runtime/loop/event_loop.h"
+#include "runtime/loop/event_loop_os.h"
+#include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
-#include "runtime/platform/platform.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

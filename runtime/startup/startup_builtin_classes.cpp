@@ -3,10 +3,10 @@
 // destructors, properties) is attached by the layers that implement them.
 #include <cstring>
 
-#include "runtime/objects/class_records.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
+#include "runtime/objects/class_records.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

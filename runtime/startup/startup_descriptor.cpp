@@ -4,15 +4,15 @@
 // are refused, and counts cannot run past the section.
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
+#include "runtime/loader/image_bounds.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
-#include "runtime/loader/image_bounds.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
 #include "runtime/startup/startup_settings.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

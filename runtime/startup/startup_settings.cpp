@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "files/bytestream/stream.h"
-#include "files/bytestream/stream_codec.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/bytestream/stream.h"
+#include "base/bytestream/stream_codec.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 
 namespace vx {
 

@@ -2,10 +2,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 

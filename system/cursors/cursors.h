@@ -26,6 +26,11 @@ bool CursorPlanesFromEntry(const unsigned char* entry, uint32_t size, unsigned c
 void RegisterMouseCursorClass();
 ClassRecord* MouseCursorClass();
 
+// The application object's MouseCursor (borrowed), nil when none is set;
+// windows show it over their own cursors.
+RuntimeObject* ApplicationMouseCursor();
+void SetApplicationMouseCursor(RuntimeObject* cursor);  // keeps a reference
+
 }  // namespace vx
 
 extern "C" {

@@ -8,7 +8,6 @@
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
 #include "system/cursors/cursors.h"
-#include "ui/windows/window_hooks.h"
 
 namespace vx {
 
@@ -63,14 +62,12 @@ void RegisterMouseCursorClass() {
 
 ClassRecord* MouseCursorClass() { return gCursorClass; }
 
-namespace ui {
 RuntimeObject* ApplicationMouseCursor() { return gAppCursor; }
 void SetApplicationMouseCursor(RuntimeObject* cursor) {
   RetainObject(cursor);
   ReleaseObject(gAppCursor);
   gAppCursor = cursor;
 }
-}  // namespace ui
 
 }  // namespace vx
 
@@ -81,7 +78,7 @@ extern "C" RuntimeObject* getIBeamCursor() { return NewCursor(LoadCursorA(nullpt
 extern "C" RuntimeObject* getWatchCursor() { return NewCursor(LoadCursorA(nullptr, IDC_WAIT), false); }
 
 extern "C" void appMouseCursorSetter(RuntimeObject* app, int32_t, RuntimeObject* cursor) {
-  ui::SetApplicationMouseCursor(cursor);
+  SetApplicationMouseCursor(cursor);
   HCURSOR h = cursor ? static_cast<HCURSOR>(reinterpret_cast<MouseCursorObject*>(cursor)->cursor) : nullptr;
   SetCursor(h ? h : LoadCursorA(nullptr, IDC_ARROW));
 }

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/strings/string.h"
 #include "runtime/objects/object_layout.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace dates {

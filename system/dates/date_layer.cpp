@@ -3,16 +3,13 @@
 #include "system/dates/date_layer.h"
 
 #include "runtime/objects/class_records.h"
+#include "runtime/objects/properties.h"
 #include "runtime/startup/startup.h"
 #include "system/dates/date.h"
-#include "ui/windows/properties.h"
 
 namespace vx {
 
 namespace {
-using ui::PropertyEntry;
-using ui::PropertyGetter;
-using ui::PropertySetter;
 
 template <class F>
 PropertyGetter G(F f) {
@@ -26,21 +23,21 @@ PropertySetter S(F f) {
 constexpr uint32_t kReadOnly = 0x1;
 
 const PropertyEntry kDateProperties[] = {
-    {0, "Year", &ui::kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kYear},
-    {0, "Month", &ui::kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kMonth},
-    {0, "Day", &ui::kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kDay},
-    {0, "Hour", &ui::kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kHour},
-    {0, "Minute", &ui::kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kMinute},
-    {0, "Second", &ui::kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kSecond},
-    {kReadOnly, "DayOfWeek", &ui::kIntegerType, G(dateFieldGetter), nullptr, dates::kDayOfWeek},
-    {kReadOnly, "DayOfYear", &ui::kIntegerType, G(dateFieldGetter), nullptr, dates::kDayOfYear},
-    {kReadOnly, "WeekOfYear", &ui::kIntegerType, G(dateFieldGetter), nullptr, dates::kWeekOfYear},
-    {kReadOnly, "ShortDate", &ui::kStringType, G(dateStringGetter), nullptr, dates::kShortDate},
-    {kReadOnly, "LongDate", &ui::kStringType, G(dateStringGetter), nullptr, dates::kLongDate},
-    {kReadOnly, "AbbreviatedDate", &ui::kStringType, G(dateStringGetter), nullptr, dates::kAbbreviatedDate},
-    {kReadOnly, "ShortTime", &ui::kStringType, G(dateStringGetter), nullptr, dates::kShortTime},
-    {kReadOnly, "LongTime", &ui::kStringType, G(dateStringGetter), nullptr, dates::kLongTime},
-    {0, "TotalSeconds", &ui::kDoubleType, G(dateTotalSecondsGetter), S(dateTotalSecondsSetter), 0},
+    {0, "Year", &kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kYear},
+    {0, "Month", &kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kMonth},
+    {0, "Day", &kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kDay},
+    {0, "Hour", &kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kHour},
+    {0, "Minute", &kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kMinute},
+    {0, "Second", &kIntegerType, G(dateFieldGetter), S(dateFieldSetter), dates::kSecond},
+    {kReadOnly, "DayOfWeek", &kIntegerType, G(dateFieldGetter), nullptr, dates::kDayOfWeek},
+    {kReadOnly, "DayOfYear", &kIntegerType, G(dateFieldGetter), nullptr, dates::kDayOfYear},
+    {kReadOnly, "WeekOfYear", &kIntegerType, G(dateFieldGetter), nullptr, dates::kWeekOfYear},
+    {kReadOnly, "ShortDate", &kStringType, G(dateStringGetter), nullptr, dates::kShortDate},
+    {kReadOnly, "LongDate", &kStringType, G(dateStringGetter), nullptr, dates::kLongDate},
+    {kReadOnly, "AbbreviatedDate", &kStringType, G(dateStringGetter), nullptr, dates::kAbbreviatedDate},
+    {kReadOnly, "ShortTime", &kStringType, G(dateStringGetter), nullptr, dates::kShortTime},
+    {kReadOnly, "LongTime", &kStringType, G(dateStringGetter), nullptr, dates::kLongTime},
+    {0, "TotalSeconds", &kDoubleType, G(dateTotalSecondsGetter), S(dateTotalSecondsSetter), 0},
 };
 
 bool gInstalled = false;
@@ -51,7 +48,7 @@ void InstallDates() {
   RegisterBuiltInClasses();
   ClassRecord* date = FindClassC("Date");
   if (!date) return;
-  ui::AttachPropertyTable(date, kDateProperties, sizeof kDateProperties / sizeof kDateProperties[0]);
+  AttachPropertyTable(date, kDateProperties, sizeof kDateProperties / sizeof kDateProperties[0]);
   gInstalled = true;
 }
 

@@ -3,9 +3,9 @@
 #include "system/encodings/encodings_layer.h"
 
 #include "runtime/objects/class_records.h"
+#include "runtime/objects/properties.h"
 #include "runtime/startup/startup.h"
 #include "system/encodings/text_encoding.h"
-#include "ui/windows/properties.h"
 
 namespace vx {
 
@@ -13,11 +13,11 @@ namespace {
 bool gInstalled = false;
 
 // All read-only (flag 0x1).
-const ui::PropertyEntry kEncodingProperties[] = {
-    {0x1, "base", &ui::kIntegerType, reinterpret_cast<ui::PropertyGetter>(&textEncodingBaseGetter), nullptr, 0},
-    {0x1, "variant", &ui::kIntegerType, reinterpret_cast<ui::PropertyGetter>(&textEncodingVariantGetter), nullptr, 0},
-    {0x1, "format", &ui::kIntegerType, reinterpret_cast<ui::PropertyGetter>(&textEncodingFormatGetter), nullptr, 0},
-    {0x1, "internetName", &ui::kStringType, reinterpret_cast<ui::PropertyGetter>(&textEncodingInternetName), nullptr, 0},
+const PropertyEntry kEncodingProperties[] = {
+    {0x1, "base", &kIntegerType, reinterpret_cast<PropertyGetter>(&textEncodingBaseGetter), nullptr, 0},
+    {0x1, "variant", &kIntegerType, reinterpret_cast<PropertyGetter>(&textEncodingVariantGetter), nullptr, 0},
+    {0x1, "format", &kIntegerType, reinterpret_cast<PropertyGetter>(&textEncodingFormatGetter), nullptr, 0},
+    {0x1, "internetName", &kStringType, reinterpret_cast<PropertyGetter>(&textEncodingInternetName), nullptr, 0},
 };
 
 void addMethod(ClassRecord* cls, const char* name, CodeAddress routine) {
@@ -33,7 +33,7 @@ void InstallTextEncodings() {
   ClassRecord* converter = FindClassC("TextConverter");
   ClassRecord* encoding = FindClassC("TextEncoding");
   if (!converter || !encoding) return;
-  ui::AttachPropertyTable(encoding, kEncodingProperties, sizeof kEncodingProperties / sizeof kEncodingProperties[0]);
+  AttachPropertyTable(encoding, kEncodingProperties, sizeof kEncodingProperties / sizeof kEncodingProperties[0]);
   addMethod(converter, "convert", reinterpret_cast<CodeAddress>(&textConverterConvert));
   addMethod(converter, "clear", reinterpret_cast<CodeAddress>(&textConverterClear));
   gInstalled = true;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/strings/string.h"
 #include "runtime/objects/object_layout.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace encodings {

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/message_box_script.h"
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
-#include "runtime/memory/message_box_script.h"
 #include "runtime/objects/object_layout.h"
-#include "values/strings/string.h"
 
 namespace coretest {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "base/memory/memory.h"
 #include "runtime/objects/class_table.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/name_map.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"

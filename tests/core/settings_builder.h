@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/bytestream/stream_codec.h"
+#include "base/bytestream/stream_codec.h"
 #include "runtime/startup/startup_settings.h"
 
 namespace coretest {

@@ -24,7 +24,7 @@
 #include "/usr/include/sqlite3.h"
 #include "db/tables/record_format.h"
 #include "sql_test_util.h"
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 namespace db {

@@ -2,12 +2,12 @@
 // grouping, the comparison and NULL rules, and the faults the dialect mends.
 #include <gtest/gtest.h>
 
-#include "db/query/sort_cursor.h"
+#include "base/bytestream/stream.h"
 #include "db/query/join_cursor.h"
 #include "db/query/result_cursor_definition.h"
+#include "db/query/sort_cursor.h"
 #include "db/query/table_scan.h"
 #include "db/sql/sql_parser.h"
-#include "files/bytestream/stream.h"
 #include "sql_test_util.h"
 
 namespace vx {

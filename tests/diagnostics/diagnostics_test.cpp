@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/diagnostics/diagnostics.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 namespace {
 std::string ReadAll(const char* path) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "base/strings/string.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
@@ -17,7 +18,6 @@
 #include "tests/core/settings_builder.h"
 #include "tests/files/runtime_strings.h"
 #include "tests/files/temp_folder.h"
-#include "values/strings/string.h"
 
 using filestest::Arg;
 

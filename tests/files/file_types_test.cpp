@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/bytestream/stream_codec.h"
+#include "base/bytestream/stream_codec.h"
 #include "files/paths/file_types.h"
 #include "runtime/startup/startup_settings.h"
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "base/strings/string.h"
 #include "files/files_layer.h"
 #include "files/folderitem/date_fields.h"
 #include "files/folderitem/file_dialogs.h"
@@ -24,7 +25,6 @@
 #include "runtime/startup/startup.h"
 #include "tests/files/runtime_strings.h"
 #include "tests/files/temp_folder.h"
-#include "values/strings/string.h"
 
 using filestest::FileExists;
 using filestest::ReadFile;

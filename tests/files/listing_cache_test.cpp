@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
+#include "files/files_layer.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "files/folderitem/listing_cache.h"
-#include "files/files_layer.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "files/bytestream/stream.h"
-#include "runtime/memory/memory.h"
+#include "base/bytestream/stream.h"
+#include "base/memory/memory.h"
 
 using namespace vx;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace filestest {
 

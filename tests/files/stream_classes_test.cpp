@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/strings/string.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "files/streams/stream_routines.h"
@@ -12,7 +13,6 @@
 #include "tests/files/runtime_strings.h"
 #include "tests/files/temp_folder.h"
 #include "tests/runtime/box_capture.h"
-#include "values/strings/string.h"
 
 using filestest::ReadFile;
 using filestest::WriteFile;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "files/bytestream/stream_codec.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/bytestream/stream_codec.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 
 using namespace vx;
 

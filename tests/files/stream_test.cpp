@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
+#include "base/strings/string.h"
 #include "tests/runtime/box_capture.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 

@@ -3,10 +3,10 @@
 // and the drawing origin, and a port whose target has gone.
 #include <gtest/gtest.h>
 
+#include "base/strings/string.h"
 #include "graphics/port/graphics_port.h"
 #include "tests/graphics/canvas_fixture.h"
 #include "tests/graphics/int_array_fixture.h"
-#include "values/strings/string.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
+#include "base/strings/string.h"
 #include "graphics/color/color.h"
 #include "graphics/color/system_colors.h"
 #include "graphics/text/font_list.h"
-#include "values/strings/string.h"
 
 namespace {
 

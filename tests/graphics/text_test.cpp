@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "graphics/text/font_cache.h"
 #include "tests/graphics/canvas_fixture.h"
-#include "values/strings/string.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/entry/entry_table.h"
 #include "runtime/loader/image_loader.h"
-#include "runtime/memory/memory.h"
-#include "values/strings/string.h"
 
 namespace img = vx::image;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/bytestream/os_file.h"
+#include "base/bytestream/os_file.h"
 #include "runtime/loader/image_format.h"
 #include "runtime/loader/image_loader.h"
 #include "runtime/loader/image_pool.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "runtime/entry/entry_table.h"
 #include "runtime/loader/image_format.h"
 #include "runtime/loader/image_loader.h"
-#include "values/strings/string.h"
 
 namespace img = vx::image;
 

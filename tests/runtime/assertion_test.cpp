@@ -2,7 +2,7 @@
 // and what the user's answer does.
 #include <gtest/gtest.h>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
 #include "tests/runtime/box_capture.h"
 
 using namespace vx;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/memory/message_box_script.h"
+#include "base/memory/message_box_script.h"
 
 namespace vxtest {
 

@@ -3,6 +3,6 @@
 // passes only while the harness counts it as a failure.
 #include <gtest/gtest.h>
 
-#include "runtime/platform/platform.h"
+#include "base/platform/platform.h"
 
 TEST(Harness, AProcessEndedInATestIsNoPass) { vx::PlatformExitProcess(0); }

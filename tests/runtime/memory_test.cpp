@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
 #include "tests/runtime/box_capture.h"
 
 using namespace vx;

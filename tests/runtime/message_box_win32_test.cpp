@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "runtime/memory/assertion.h"
-#include "runtime/memory/message_box_script.h"
+#include "base/memory/assertion.h"
+#include "base/memory/message_box_script.h"
 
 namespace {
 

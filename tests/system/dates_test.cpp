@@ -8,12 +8,12 @@
 
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "runtime/startup/startup.h"
 #include "system/dates/calendar.h"
 #include "system/dates/date.h"
 #include "system/dates/date_layer.h"
 #include "system/dates/date_text.h"
-#include "ui/windows/properties.h"
 #include "tests/values/text_test_util.h"
 
 using namespace vx::dates;
@@ -259,20 +259,20 @@ TEST(Date, PropertyTableInOrder) {
                          "Second",    "DayOfWeek", "DayOfYear", "WeekOfYear",      "ShortDate",
                          "LongDate",  "AbbreviatedDate", "ShortTime", "LongTime", "TotalSeconds"};
   for (const char* name : names) {
-    const vx::ui::PropertyEntry* e = vx::ui::FindProperty(cls, name, static_cast<int32_t>(std::strlen(name)));
+    const vx::PropertyEntry* e = vx::FindProperty(cls, name, static_cast<int32_t>(std::strlen(name)));
     ASSERT_NE(e, nullptr) << name;
   }
-  const vx::ui::PropertyEntry* month = vx::ui::FindProperty(cls, "month", 5);
+  const vx::PropertyEntry* month = vx::FindProperty(cls, "month", 5);
   EXPECT_EQ(month->parameter, kMonth);
   EXPECT_NE(month->setter, nullptr);
-  EXPECT_EQ(vx::ui::FindProperty(cls, "WeekOfYear", 10)->setter, nullptr);
-  EXPECT_EQ(vx::ui::FindProperty(cls, "LongTime", 8)->parameter, kLongTime);
+  EXPECT_EQ(vx::FindProperty(cls, "WeekOfYear", 10)->setter, nullptr);
+  EXPECT_EQ(vx::FindProperty(cls, "LongTime", 8)->parameter, kLongTime);
   // Through the table as a description would: Year from text.
   TestDate d(2000, 5, 15);
   d.d.header.cls = cls;
   RuntimeString* name = vx::str::makeC("Year");
   RuntimeString* value = vx::str::makeC("2004");
-  EXPECT_TRUE(vx::ui::SetPropertyFromText(d.obj(), name, value));
+  EXPECT_TRUE(vx::SetPropertyFromText(d.obj(), name, value));
   vx::str::release(name);
   vx::str::release(value);
   EXPECT_EQ(d.Ymd(), "2004-05-15 00:00:00");

@@ -8,11 +8,11 @@
 
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "system/encodings/encodings_layer.h"
 #include "system/encodings/japanese.h"
 #include "system/encodings/text_encoding.h"
 #include "tests/values/text_test_util.h"
-#include "ui/windows/properties.h"
 
 using namespace vx::encodings;
 using texttest::Arg;
@@ -236,7 +236,7 @@ TEST(TextConverter, ItsClassHasTheMethods) {
   EXPECT_TRUE(clear);
   ClassRecord* encoding = vx::FindClassC("TextEncoding");
   for (const char* name : {"base", "variant", "format", "internetName"}) {
-    const vx::ui::PropertyEntry* e = vx::ui::FindProperty(encoding, name, static_cast<int32_t>(std::strlen(name)));
+    const vx::PropertyEntry* e = vx::FindProperty(encoding, name, static_cast<int32_t>(std::strlen(name)));
     ASSERT_NE(e, nullptr) << name;
     EXPECT_EQ(e->setter, nullptr) << name;
   }

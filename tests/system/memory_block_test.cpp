@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/objects/objects.h"
 #include "system/memoryblock/memory_block.h"
 #include "tests/values/guarded_call.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 using namespace valstest;

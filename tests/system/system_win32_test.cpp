@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/memory/message_box_script.h"
+#include "base/memory/message_box_script.h"
+#include "base/strings/string.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
 #include "system/cursors/cursors.h"
 #include "system/screens/screens.h"
 #include "ui/windows/window_hooks.h"
-#include "values/strings/string.h"
 
 namespace vx {
 void InstallWindows();
@@ -74,10 +74,10 @@ TEST_F(SystemTest, SystemCursorsAndTheApplicationCursor) {
   EXPECT_EQ(handle(watch), LoadCursorA(nullptr, IDC_WAIT));
   EXPECT_EQ(std::string(vx::str::text(arrow->cls->name)), "MouseCursor");
   appMouseCursorSetter(nullptr, 0, beam);
-  EXPECT_EQ(vx::ui::ApplicationMouseCursor(), beam);
+  EXPECT_EQ(vx::ApplicationMouseCursor(), beam);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
   vx::ReleaseObject(beam);  // the application keeps its reference
-  EXPECT_EQ(reinterpret_cast<vx::MouseCursorObject*>(vx::ui::ApplicationMouseCursor())->cursor,
+  EXPECT_EQ(reinterpret_cast<vx::MouseCursorObject*>(vx::ApplicationMouseCursor())->cursor,
             LoadCursorA(nullptr, IDC_IBEAM));
   appMouseCursorSetter(nullptr, 0, nullptr);
   vx::ReleaseObject(arrow);

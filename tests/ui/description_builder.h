@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "files/bytestream/stream.h"
-#include "files/bytestream/stream_codec.h"
-#include "values/strings/string.h"
+#include "base/bytestream/stream.h"
+#include "base/bytestream/stream_codec.h"
+#include "base/strings/string.h"
 
 namespace uitest {
 

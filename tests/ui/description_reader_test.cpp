@@ -2,12 +2,13 @@
 // text rules of the property types.
 #include <gtest/gtest.h>
 
+#include "base/strings/string.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/properties.h"
 #include "tests/ui/description_builder.h"
 #include "ui/descriptions/description_reader.h"
-#include "runtime/objects/class_records.h"
-#include "ui/windows/properties.h"
-#include "values/strings/string.h"
 
+using namespace vx;
 using namespace vx::ui;
 using uitest::StreamWriter;
 

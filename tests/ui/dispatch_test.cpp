@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
@@ -18,7 +19,6 @@
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 using namespace vx::ui;

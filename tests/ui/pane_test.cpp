@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
-#include "values/strings/string.h"
 
 using namespace vx::ui;
 

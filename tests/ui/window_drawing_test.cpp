@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "files/folderitem/file_dialogs.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "graphics/color/select_color.h"
@@ -26,7 +27,6 @@
 #include "ui/windows/window_drawing.h"
 #include "ui/windows/window_hooks.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 using namespace vx::ui;

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "app/layers.h"
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
+#include "system/cursors/cursors.h"
 #include "tests/ui/description_builder.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
-#include "system/cursors/cursors.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 using namespace vx::ui;

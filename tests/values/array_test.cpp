@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "guarded_call.h"
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "tests/runtime/box_capture.h"
 #include "values/arrays/array_sort.h"
 #include "values/arrays/arrays.h"
 #include "values/arrays/vector.h"
-#include "values/strings/string.h"
 #include "values/text/string_functions.h"
 
 using namespace vx;

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/loader/image_bounds.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-#include "values/strings/string.h"
 
 #if defined(_WIN32)
 #define SYM(name) "_" #name

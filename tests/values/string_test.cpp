@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "tests/runtime/box_capture.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace texttest {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "guarded_call.h"
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 #include "values/variant/value_objects.h"
 
 using namespace vx;

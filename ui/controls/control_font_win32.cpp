@@ -3,9 +3,9 @@
 
 #include <commctrl.h>
 
+#include "base/strings/string.h"
 #include "graphics/text/font_cache.h"
 #include "ui/controls/control_relay.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -4,25 +4,25 @@
 #include <cstring>
 #include <vector>
 
+#include "base/memory/assertion.h"
+#include "base/memory/memory.h"
+#include "base/platform/platform.h"
+#include "base/strings/string.h"
 #include "runtime/loader/image_bounds.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/assertion.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/name_map.h"
 #include "runtime/objects/objects.h"
-#include "runtime/platform/platform.h"
+#include "runtime/objects/properties.h"
 #include "ui/descriptions/description_reader.h"
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane_state.h"
 #include "ui/windows/control_templates.h"
-#include "ui/windows/properties.h"
 #include "ui/windows/view_window.h"
-#include "ui/windows/window_hooks.h"
 #include "ui/windows/window_classes.h"
+#include "ui/windows/window_hooks.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

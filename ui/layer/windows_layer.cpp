@@ -2,11 +2,10 @@
 // window classes, the Window and Control classes, showing windows, the mouse
 // tracker, the keyboard routing, the last-window rule and the quit sequence's
 // window steps) and the owner of the runtime's message boxes.
-#include "app/layers.h"
+#include "base/memory/assertion.h"
 #include "files/folderitem/file_dialogs.h"
 #include "graphics/color/select_color.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/assertion.h"
 #include "runtime/startup/startup.h"
 #include "system/system_layer.h"
 #include "ui/dispatch/fire.h"

@@ -5,10 +5,10 @@
 
 #include <unordered_map>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "ui/panes/pane_state.h"
 #include "ui/panes/window_procedure.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -2,13 +2,13 @@
 // placement, size limits, activation, background and the window procedure.
 #include <cstdlib>
 
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/assertion.h"
 #include "system/screens/screens.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
 #include "ui/panes/window_procedure.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/objects/name_map.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

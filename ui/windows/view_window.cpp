@@ -1,11 +1,13 @@
 // RuntimeViewWindow: the events of a window made from a description.
 #include "ui/windows/view_window.h"
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/name_map.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
+#include "system/cursors/cursors.h"
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane_state.h"
 #include "ui/panes/window_procedure.h"
@@ -13,7 +15,6 @@
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_drawing.h"
 #include "ui/windows/window_hooks.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -4,13 +4,13 @@
 
 #include <vector>
 
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/name_map.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "ui/windows/control_templates.h"
-#include "ui/windows/properties.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -1,7 +1,6 @@
 // What other layers add to windows: the picture layer draws a window's
-// Backdrop; the controls finish a window once all its panes exist; the cursor
-// layer keeps the application's MouseCursor. A nil hook means that layer is
-// not in the build (the window then paints no Backdrop, for one).
+// Backdrop; the controls finish a window once all its panes exist. A nil hook
+// means that layer is not in the build (the window then paints no Backdrop).
 #pragma once
 #include <windows.h>
 
@@ -21,11 +20,6 @@ struct WindowLayerHooks {
   void (*windowBuilt)(WindowPane* window);
 };
 WindowLayerHooks& WindowHooks();
-
-// The application object's MouseCursor (borrowed), nil when none is set; kept
-// by the cursor layer (system/cursors).
-RuntimeObject* ApplicationMouseCursor();
-void SetApplicationMouseCursor(RuntimeObject* cursor);  // keeps a reference
 
 }  // namespace ui
 }  // namespace vx

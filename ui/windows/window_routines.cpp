@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/name_map.h"
 #include "runtime/objects/objects.h"
@@ -11,7 +12,6 @@
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_hooks.h"
-#include "values/strings/string.h"
 
 using namespace vx;
 using namespace vx::ui;

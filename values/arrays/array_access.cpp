@@ -4,11 +4,11 @@
 // indices that pass through a part of the array that does not exist yet.
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/array_elements.h"
 #include "values/arrays/arrays.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace {

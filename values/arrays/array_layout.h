@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
 
 // The runtime's growable array; beneath every language array and used by the
 // runtime wherever it keeps a list. Elements live in `block->data`.

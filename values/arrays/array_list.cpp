@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "base/strings/string.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/array_elements.h"
 #include "values/arrays/array_sort.h"
 #include "values/arrays/arrays.h"
-#include "values/strings/string.h"
 #include "values/text/string_functions.h"
 
 namespace vx {

@@ -1,12 +1,12 @@
 // Array creation, dimensions, Redim and disposal.
 #include <cstring>
 
+#include "base/memory/assertion.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
-#include "runtime/memory/assertion.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/array_elements.h"
 #include "values/arrays/arrays.h"
-#include "values/strings/string.h"
 
 namespace vx {
 

@@ -3,7 +3,7 @@
 // so the block always has room for its own count.
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
 #include "values/arrays/array_elements.h"
 #include "values/arrays/arrays.h"
 

@@ -2,7 +2,7 @@
 // its capacity (at least 16 elements) so that appends stay amortised O(1).
 #include "values/arrays/vector.h"
 
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
 
 namespace vx {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/strings/string.h"
 #include "values/numbers/number_format.h"
-#include "values/strings/string.h"
 #include "values/text/string_functions.h"
 #include "values/text/text_locale.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 extern "C" {
 RuntimeString* StringLeft(RuntimeString* s, int32_t n);

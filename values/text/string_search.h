@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 namespace text {

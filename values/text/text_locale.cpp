@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "runtime/platform/platform.h"
+#include "base/platform/platform.h"
 
 namespace vx {
 namespace text {

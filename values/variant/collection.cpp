@@ -7,11 +7,11 @@
 // that key. Removal shifts the later positions down, as a list does.
 #include <cstring>
 
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
-#include "runtime/memory/memory.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/vector.h"
-#include "values/strings/string.h"
 #include "values/variant/value_classes.h"
 #include "values/variant/value_objects.h"
 

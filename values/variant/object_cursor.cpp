@@ -1,10 +1,10 @@
 // ObjectCursor: a list of objects filled lazily from the application's
 // NextObject event; every fetched object is kept for reading by position.
 // Once the event gives nil (or has no handler) the cursor stays done.
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "values/arrays/vector.h"
-#include "values/strings/string.h"
 #include "values/variant/value_classes.h"
 #include "values/variant/value_objects.h"
 

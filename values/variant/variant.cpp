@@ -3,13 +3,13 @@
 // own: StringVal and StringStr.
 #include <cstring>
 
+#include "base/strings/string.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "values/numbers/numbers.h"
-#include "values/strings/string.h"
-#include "values/variant/value_objects.h"
 #include "values/variant/value_classes.h"
+#include "values/variant/value_objects.h"
 
 namespace vx {
 namespace {

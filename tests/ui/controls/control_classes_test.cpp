@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
@@ -24,7 +25,6 @@
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 #undef RegisterClass
 

@@ -2,12 +2,12 @@
 // events, properties and routines.
 #include <string>
 
+#include "base/strings/string.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_classes.h"
 #include "ui/dispatch/keyboard_routing.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -3,13 +3,13 @@
 #include "runtime/exceptions/exceptions.h"
 #include <string>
 
+#include "base/strings/string.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/choice/choice_panes.h"
 #include "ui/controls/classes/control_classes.h"
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane.h"
 #include "ui/windows/window_hooks.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "runtime/objects/object_layout.h"
+#include "runtime/objects/properties.h"
 #include "ui/controls/classes/control_objects.h"
 #include "ui/controls/control_relay.h"
-#include "ui/windows/properties.h"
 #include "ui/windows/window_object.h"
 
 namespace vx {
@@ -128,5 +128,5 @@ void RegisterTimerClass();
   {0, "Italic", &kBooleanType, G(prefix##ItalicGetter), S(prefix##ItalicSetter), 0},                     \
   {0, "Underline", &kBooleanType, G(prefix##UnderlineGetter), S(prefix##UnderlineSetter), 0}
 
-#define G(f) reinterpret_cast<vx::ui::PropertyGetter>(reinterpret_cast<void*>(f))
-#define S(f) reinterpret_cast<vx::ui::PropertySetter>(reinterpret_cast<void*>(f))
+#define G(f) reinterpret_cast<vx::PropertyGetter>(reinterpret_cast<void*>(f))
+#define S(f) reinterpret_cast<vx::PropertySetter>(reinterpret_cast<void*>(f))

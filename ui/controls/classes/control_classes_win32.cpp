@@ -1,13 +1,13 @@
 // Registering the simple control classes, and the helpers they share.
 #include "ui/controls/classes/control_classes.h"
 
+#include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/timers/timer_list.h"
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane.h"
 #include "ui/windows/window_classes.h"
-#include "values/strings/string.h"
 
 // The Win32 headers map RegisterClass to RegisterClassA; here it is the class table's.
 #undef RegisterClass

@@ -2,13 +2,13 @@
 // ProgressBar classes: their panes, events, properties and routines.
 #include <cstdlib>
 
+#include "base/strings/string.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
 #include "ui/controls/display/display_panes.h"
 #include "ui/dispatch/fire.h"
 #include "ui/windows/window_routines.h"
-#include "values/strings/string.h"
 
 namespace vx {
 namespace ui {

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "files/bytestream/stream.h"
-#include "values/strings/string.h"
+#include "base/bytestream/stream.h"
+#include "base/strings/string.h"
 
 namespace vx {
 

@@ -1,11 +1,11 @@
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
-#include "runtime/memory/memory.h"
-#include "runtime/platform/platform.h"
+#include "base/memory/assertion.h"
+#include "base/memory/memory.h"
+#include "base/platform/platform.h"
 
 namespace vx {
 namespace str {

@@ -9,7 +9,6 @@
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
-namespace ui {
 
 // Getters and setters are cdecl, as compiled code calls them.
 using PropertyGetter = uint32_t (*)(RuntimeObject* object, int32_t parameter);
@@ -51,5 +50,4 @@ const PropertyEntry* FindProperty(const ClassRecord* cls, const char* name, int3
 // are skipped (false). Object-valued properties take a project object number.
 bool SetPropertyFromText(RuntimeObject* object, RuntimeString* name, RuntimeString* value);
 
-}  // namespace ui
 }  // namespace vx

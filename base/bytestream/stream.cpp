@@ -1,4 +1,4 @@
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
 
 namespace vx {
 

@@ -1,8 +1,8 @@
-#include "runtime/memory/assertion.h"
+#include "base/memory/assertion.h"
 
 #include <cstdio>
 
-#include "runtime/platform/platform.h"
+#include "base/platform/platform.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
-#include "files/bytestream/stream_codec.h"
+#include "base/bytestream/stream_codec.h"
 
-#include "values/strings/string.h"
+#include "base/strings/string.h"
 
 namespace vx {
 

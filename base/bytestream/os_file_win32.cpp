@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "files/bytestream/os_file.h"
+#include "base/bytestream/os_file.h"
 
 namespace vx {
 

@@ -1,14 +1,13 @@
 // Property tables, the property type descriptors and setting a property from
 // description text.
-#include "ui/windows/properties.h"
+#include "runtime/objects/properties.h"
 
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
+#include "base/strings/string.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
-#include "values/strings/string.h"
 
 namespace vx {
-namespace ui {
 
 namespace {
 struct PropertyNode {
@@ -102,5 +101,4 @@ bool SetPropertyFromText(RuntimeObject* object, RuntimeString* name, RuntimeStri
   return true;
 }
 
-}  // namespace ui
 }  // namespace vx

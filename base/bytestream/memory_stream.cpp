@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "files/bytestream/stream.h"
-#include "runtime/memory/assertion.h"
+#include "base/bytestream/stream.h"
+#include "base/memory/assertion.h"
 
 namespace vx {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "files/bytestream/stream.h"
+#include "base/bytestream/stream.h"
 
 struct RuntimeString;
 

@@ -1,10 +1,10 @@
-#include "runtime/memory/memory.h"
+#include "base/memory/memory.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/memory/assertion.h"
-#include "runtime/platform/platform.h"
+#include "base/memory/assertion.h"
+#include "base/platform/platform.h"
 
 namespace vx {
 

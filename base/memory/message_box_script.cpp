@@ -1,9 +1,9 @@
-#include "runtime/memory/message_box_script.h"
+#include "base/memory/message_box_script.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/platform/platform.h"
+#include "base/platform/platform.h"
 
 namespace vx {
 

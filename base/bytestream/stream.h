@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/bytestream/os_file.h"
-#include "runtime/memory/memory.h"
+#include "base/bytestream/os_file.h"
+#include "base/memory/memory.h"
 
 struct RuntimeString;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "runtime/memory/message_box_script.h"
-#include "runtime/platform/platform.h"
+#include "base/memory/message_box_script.h"
+#include "base/platform/platform.h"
 
 namespace vx {
 

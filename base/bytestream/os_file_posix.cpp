@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/bytestream/os_file.h"
+#include "base/bytestream/os_file.h"
 
 namespace vx {
 
