@@ -107,8 +107,18 @@ class EditingPane : public CustomPane {
   bool takes = false;
 };
 
+uint32_t ContextualAction(RuntimeObject*, RuntimeString* item) {
+  gTrace.push_back("contextual Action " + S(item));
+  return 0;
+}
+uint32_t WindowMouseDown(RuntimeObject*, int32_t, int32_t) {
+  gTrace.push_back(IsCMMClick() ? "contextual click" : "plain click");
+  return 1;
+}
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
 // Class indexes of the application table.
-enum { kItem = 0, kQuit = 1, kTraceItem = 2, kWindow = 3, kTraceQuit = 4, kNotAnItem = 5 };
+enum { kItem = 0, kQuit = 1, kTraceItem = 2, kWindow = 3, kTraceQuit = 4, kNotAnItem = 5, kContextual = 6 };
 
 std::string LabelAt(HMENU m, int position) {
   char text[128] = {};
@@ -141,6 +151,11 @@ struct MenusTest : ::testing::Test {
     AddMenuHandler(w, "Recent", reinterpret_cast<void*>(WindowArray));
     AddHook(w, "EnableMenuItems", reinterpret_cast<void*>(WindowEnableMenuItems));
     AddHook(w, "CancelClose", reinterpret_cast<void*>(WindowCancelClose));
+    AddHook(w, "MouseDown", reinterpret_cast<void*>(WindowMouseDown));
+    ClassRecord* contextual = NewClassRecord("");
+    contextual->superclass = FindClassC("ContextualMenu");
+    contextual->instanceSize = 104;
+    AddHook(contextual, "Action", reinterpret_cast<void*>(ContextualAction));
     ClassRecord* tq = NewClassRecord("TraceQuit");
     tq->superclass = quit;
     tq->instanceSize = 72;
@@ -148,7 +163,8 @@ struct MenusTest : ::testing::Test {
     AddHook(tq, "EnableMenu", reinterpret_cast<void*>(QuitEnableMenu));
     StartApplicationObject();
     AddMenuHandler(ApplicationObject()->cls, "EditCopy", reinterpret_cast<void*>(AppCopy));
-    ResetApplicationClassTable(6);
+    ResetApplicationClassTable(7);
+    SetApplicationClass(kContextual, contextual);
     SetApplicationClass(kItem, item);
     SetApplicationClass(kQuit, quit);
     SetApplicationClass(kTraceItem, trace);
@@ -180,11 +196,11 @@ struct MenusTest : ::testing::Test {
     const char* problem = nullptr;
     ASSERT_TRUE(BuildMenuBar(d.data(), static_cast<int32_t>(d.size()), &problem));
   }
-  void OpenWindow() {
+  void OpenWindow(const std::vector<ControlSpec>& controls = {}) {
     std::vector<unsigned char> d = Describe(
         kWindow, {{"Title", "Menus"}, {"Visible", "True"}, {"Frame", "0"}, {"Placement", "5"}, {"Left", "60"},
                   {"Top", "60"}, {"Width", "300"}, {"Height", "200"}, {"MenuBarVisible", "True"}},
-        {});
+        controls);
     window = RuntimeCreateWindow(d.data(), nullptr);
     hwnd = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
   }
@@ -485,4 +501,42 @@ TEST_F(MenusTest, ADescriptionNamingAClassThatIsNoMenuItemIsRefused) {
   d = DescribeMenus(Example());
   EXPECT_FALSE(BuildMenuBar(d.data(), static_cast<int32_t>(d.size()) - 3, &problem));
   EXPECT_FALSE(MenuBarBuilt());
+}
+
+TEST_F(MenusTest, AContextualMenuShowsItsRowsAndSendsTheChosenTextToAction) {
+  ASSERT_NE(FindClassC("ContextualMenu"), nullptr);
+  OpenWindow({{kContextual, {{"Name", "Popup"}, {"Index", "-2147483648"}, {"UseCMM", "True"}}}});
+  RuntimeString* name = Str("Popup");
+  RuntimeObject* popup = RuntimeControlFetch(window, name);
+  str::release(name);
+  ASSERT_NE(popup, nullptr);
+  for (const char* row : {"Cut", "Copy"}) {
+    RuntimeString* r = Str(row);
+    contextualMenuAddRow(popup, r);
+    str::release(r);
+  }
+  contextualMenuAddSeparator(popup);
+  contextualMenuResetContent(popup);  // starts again
+  for (const char* row : {"Undo", "-", "Paste"}) {
+    RuntimeString* r = Str(row);
+    if (std::string(row) == "-") contextualMenuAddSeparator(popup);
+    else contextualMenuAddRow(popup, r);
+    str::release(r);
+  }
+  // The user presses Up (the last row) and Return while the menu is open; a
+  // timer closes the menu should the keys not arrive.
+  SetForegroundWindow(hwnd);
+  PostMessageA(hwnd, WM_KEYDOWN, VK_UP, 0);
+  PostMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+  UINT_PTR guard = SetTimer(nullptr, 0, 3000, CloseMenu);
+  contextualMenuOpen(popup);
+  KillTimer(nullptr, guard);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"contextual Action Paste"}));
+  // Which click asks for a contextual menu: the right button's.
+  gTrace.clear();
+  SendMessageA(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  SendMessageA(hwnd, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+  SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"contextual click", "plain click"}));
 }
