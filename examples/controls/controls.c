@@ -35,13 +35,13 @@ void level_changed(RuntimeObject* slider) {
 
 void sketch_paint(RuntimeObject* canvas, RuntimeObject* g) {
   int x;
-  graphicsForeColorSetter(g, 0xF0F0FF);
+  graphicsForeColorSetter(g, 0, 0xF0F0FF);
   RuntimeGraphicsFillRect(g, 0, 0, 290, 134);
-  graphicsForeColorSetter(g, 0xC0C0E0);
+  graphicsForeColorSetter(g, 0, 0xC0C0E0);
   for (x = 0; x < 290; x += 20) RuntimeGraphicsDrawLine(g, x, 0, x, 133);
-  graphicsForeColorSetter(g, 0xE02020);
+  graphicsForeColorSetter(g, 0, 0xE02020);
   RuntimeGraphicsFillOval(g, ball_x, 50, 40, 40);
-  graphicsForeColorSetter(g, 0x000080);
+  graphicsForeColorSetter(g, 0, 0x000080);
   RuntimeGraphicsDrawString(g, &canvas_text, 8, 120, 0);
 }
 

@@ -23,26 +23,26 @@ int hello_window_mouse_down(RuntimeObject* window, int x, int y) {
 }
 
 void hello_window_paint(RuntimeObject* window, RuntimeObject* g) {
-  int width = graphicsWidthGetter(g), height = graphicsHeightGetter(g);
-  graphicsForeColorSetter(g, 0x2050A0);
+  int width = graphicsWidthGetter(g, 0), height = graphicsHeightGetter(g, 0);
+  graphicsForeColorSetter(g, 0, 0x2050A0);
   RuntimeGraphicsFillRect(g, 0, 0, width, 36);
-  graphicsForeColorSetter(g, 0xFFFFFF);
-  graphicsTextSizeSetter(g, 16);
-  graphicsBoldSetter(g, 1);
+  graphicsForeColorSetter(g, 0, 0xFFFFFF);
+  graphicsTextSizeSetter(g, 0, 16);
+  graphicsBoldSetter(g, 0, 1);
   RuntimeGraphicsDrawString(g, &banner, 12, 24, 0);
-  graphicsForeColorSetter(g, 0xE04030);
+  graphicsForeColorSetter(g, 0, 0xE04030);
   RuntimeGraphicsFillOval(g, 24, 56, 80, 80);
-  graphicsForeColorSetter(g, 0x30A050);
+  graphicsForeColorSetter(g, 0, 0x30A050);
   RuntimeGraphicsFillRoundRect(g, 124, 56, 96, 80, 24, 24);
-  graphicsForeColorSetter(g, 0xF0B020);
+  graphicsForeColorSetter(g, 0, 0xF0B020);
   RuntimeGraphicsFillRect(g, 240, 56, 90, 80);
-  graphicsForeColorSetter(g, 0x303030);
-  graphicsPenWidthSetter(g, 2);
+  graphicsForeColorSetter(g, 0, 0x303030);
+  graphicsPenWidthSetter(g, 0, 2);
   RuntimeGraphicsDrawLine(g, 24, 150, width - 24, 150);
-  graphicsPenWidthSetter(g, 1);
+  graphicsPenWidthSetter(g, 0, 1);
   RuntimeGraphicsDrawRect(g, 0, 0, width - 1, height - 1);
-  graphicsBoldSetter(g, 0);
-  graphicsTextSizeSetter(g, 13);
+  graphicsBoldSetter(g, 0, 0);
+  graphicsTextSizeSetter(g, 0, 13);
   RuntimeGraphicsDrawString(g, clicks == 0 ? &no_clicks : clicks % 2 ? &odd_clicks : &even_clicks, 24, 178, 0);
 }
 
