@@ -3,6 +3,7 @@
 // dispatch, the shortcut lookup and the routines compiled code calls.
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -194,30 +195,12 @@ RuntimeViewWindow* FrontView() {
   return nullptr;
 }
 
-using PlainMenuHandler = uint32_t (*)(RuntimeObject*);
-using ArrayMenuHandler = uint32_t (*)(RuntimeObject*, int32_t);
-
-// The menu handlers of that class alone whose item name matches.
-bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item) {
-  if (!target || !cls) return false;
-  RetainObject(target);
-  bool handled = false;
-  for (MenuHandlerEntry* h = cls->menuHandlerList; h && !handled; h = h->next) {
-    if (!h->routine || str::compareFolded(h->itemName, item->name) != 0) continue;
-    uint32_t result = item->index == kNotInArray ? reinterpret_cast<PlainMenuHandler>(h->routine)(target)
-                                                 : reinterpret_cast<ArrayMenuHandler>(h->routine)(target, item->index);
-    handled = (result & 0xFF) != 0;
-  }
-  ReleaseObject(target);
-  return handled;
-}
-
-MenuItemObject* FindItem(const char* name, int32_t length, bool anyIndex, int32_t index) {
+MenuItemObject* FindItem(const char* name, int32_t length, int32_t index) {
   for (Menu* m : gMenus) {
     for (Menu::Entry& e : m->entries) {
       MenuItemObject* i = e.item;
       if (str::compareFolded(str::text(i->name), str::length(i->name), name, length) != 0) continue;
-      if (anyIndex ? true : i->index == index) return i;
+      if (i->index == index) return i;
     }
   }
   return nullptr;
@@ -234,7 +217,7 @@ void SetMenuItemText(MenuItemObject* item, RuntimeString* text) {
   if (!e || !item->present || IsSeparator(item)) return;
   std::string label = Label(item, *e);
   MENUITEMINFOA info = {};
-  info.cbSize = sizeof info;
+  info.cbSize = offsetof(MENUITEMINFOA, hbmpItem);  // 44: the fields every version of Windows reads
   info.fMask = MIIM_TYPE;
   info.fType = MFT_STRING;
   info.dwTypeData = &label[0];
@@ -273,6 +256,32 @@ bool BuildMenuBar(const void* bytes, int32_t length, const char** problem) {
 
 bool MenuBarBuilt() { return gBuilt; }
 
+using PlainMenuHandler = uint32_t (*)(RuntimeObject*);
+using ArrayMenuHandler = uint32_t (*)(RuntimeObject*, int32_t);
+
+bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item) {
+  if (!target || !cls) return false;
+  RetainObject(target);
+  bool handled = false;
+  for (MenuHandlerEntry* h = cls->menuHandlerList; h && !handled; h = h->next) {
+    if (!h->routine || str::compareFolded(h->itemName, item->name) != 0) continue;
+    uint32_t result = item->index == kNotInArray ? reinterpret_cast<PlainMenuHandler>(h->routine)(target)
+                                                 : reinterpret_cast<ArrayMenuHandler>(h->routine)(target, item->index);
+    handled = (result & 0xFF) != 0;
+  }
+  ReleaseObject(target);
+  return handled;
+}
+
+bool RunInheritedMenuHandlers(RuntimeObject* target, MenuItemObject* item) {
+  if (!target) return false;
+  RetainObject(target);
+  bool handled = false;
+  for (const ClassRecord* c = target->cls; c && !handled; c = c->superclass) handled = RunMenuHandlers(target, c, item);
+  ReleaseObject(target);
+  return handled;
+}
+
 void DestroyMenuBar() {
   UnregisterExitCleanup(&gBar);
   for (Menu* m : gMenus) {
@@ -299,7 +308,7 @@ void DestroyMenuBar() {
   gBuilt = false;
 }
 
-MenuItemObject* FindMenuItem(const char* name, int32_t length) { return FindItem(name, length, false, kNotInArray); }
+MenuItemObject* FindMenuItem(const char* name, int32_t length) { return FindItem(name, length, kNotInArray); }
 
 MenuItemObject* FindMenuItemByCommand(int32_t command) {
   for (Menu* m : gMenus) {
@@ -366,11 +375,11 @@ using namespace vx::ui;
 extern "C" {
 
 RuntimeObject* RuntimeMenuReference(RuntimeString* name) {
-  return HandOut(FindItem(str::text(name), str::length(name), false, kNotInArray));
+  return HandOut(FindItem(str::text(name), str::length(name), kNotInArray));
 }
 
 RuntimeObject* RuntimeMenuArrayReference(RuntimeString* name, int32_t index) {
-  return HandOut(FindItem(str::text(name), str::length(name), false, index));
+  return HandOut(FindItem(str::text(name), str::length(name), index));
 }
 
 RuntimeObject* RuntimeCloneMenu(RuntimeString* name) {
@@ -382,7 +391,7 @@ RuntimeObject* RuntimeCloneMenu(RuntimeString* name) {
   }
   if (!model) return nullptr;
   int32_t n = 0;
-  while (FindItem(str::text(name), str::length(name), false, n)) ++n;
+  while (FindItem(str::text(name), str::length(name), n)) ++n;
   MenuItemObject* item = AsMenuItem(CreateInstance(model->header.cls));
   str::assign(&item->name, model->name);
   str::assign(&item->text, model->text);

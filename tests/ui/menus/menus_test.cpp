@@ -476,6 +476,48 @@ TEST_F(MenusTest, TheQuitItemRunsTheQuitSequenceUnlessItsOwnActionHandlesIt) {
   window = nullptr;
 }
 
+TEST_F(MenusTest, APlainQuitItemQuits) {
+  Build({Top("File", {Item("Quit", "FileQuit", "Q", kQuit)})});
+  OpenWindow();
+  Click("FileQuit");
+  EXPECT_TRUE(LoopQuitRequested());
+  EXPECT_FALSE(IsWindow(hwnd));
+  ReleaseObject(window);
+  window = nullptr;
+}
+
+uint32_t SuperHandler(RuntimeObject*, int32_t index) {
+  gTrace.push_back("super Recent " + std::to_string(index));
+  return 1;
+}
+uint32_t DecliningHandler(RuntimeObject*, int32_t index) {
+  gTrace.push_back("own Recent " + std::to_string(index));
+  return 0;
+}
+
+TEST_F(MenusTest, InheritedMenuHandlersAreAskedNearestClassFirst) {
+  MenuSpec r = Item("Two", "Recent", "", kTraceItem);
+  r.index = 2;
+  Build({Top("File", {r})});
+  ClassRecord* super = NewClassRecord("HandlingControl");
+  super->instanceSize = 88;
+  AddMenuHandler(super, "recent", reinterpret_cast<void*>(SuperHandler));
+  ClassRecord* own = NewClassRecord("");
+  own->superclass = super;
+  own->instanceSize = 88;
+  AddMenuHandler(own, "Recent", reinterpret_cast<void*>(DecliningHandler));
+  RuntimeObject* control = CreateInstance(own);
+  RuntimeString* name = Str("Recent");
+  RuntimeObject* item = RuntimeMenuArrayReference(name, 2);
+  str::release(name);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(RunInheritedMenuHandlers(control, AsMenuItem(item)));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"own Recent 2", "super Recent 2"}));
+  EXPECT_FALSE(RunMenuHandlers(control, own, AsMenuItem(item)));
+  ReleaseObject(item);
+  ReleaseObject(control);
+}
+
 TEST_F(MenusTest, TheMenuBarOutlivesItsWindowAndGoesToTheNextDocumentWindow) {
   Build(Example());
   OpenWindow();
