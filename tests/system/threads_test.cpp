@@ -126,6 +126,25 @@ bool WaitForCount(RuntimeObject* o, uint32_t count) {
   return __atomic_load_n(&o->refCount, __ATOMIC_ACQUIRE) == count;
 }
 
+// True when a thread of the test's own enters and leaves the section within
+// two seconds (it is left waiting otherwise, and the process ends with it).
+bool AnotherThreadEnters(RuntimeObject* section) {
+  static std::atomic<bool> entered;
+  entered = false;
+  std::thread other([section] {
+    criticalsection_enter(section);
+    entered = true;
+    criticalsection_leave(section);
+  });
+  for (int i = 0; i < 400 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!entered) {
+    other.detach();
+    return false;
+  }
+  other.join();
+  return true;
+}
+
 struct ThreadsTest : ::testing::Test {
   void SetUp() override {
     InstallThreads();
@@ -220,18 +239,9 @@ TEST_F(ThreadsTest, ASectionLeftHeldByAnEndedThreadIsFreeForOthers) {
   ASSERT_TRUE(WaitFor(1));
   ASSERT_TRUE(WaitForCount(t, 1));
   // Another thread (standing for the main thread at exit) gets in.
-  std::atomic<bool> entered{false};
-  RuntimeObject* section = gSection;
-  std::thread other([&] {
-    criticalsection_enter(section);
-    entered = true;
-    criticalsection_leave(section);
-  });
-  for (int i = 0; i < 400 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(entered.load());
-  other.join();
+  ASSERT_TRUE(AnotherThreadEnters(gSection));
   // The hold kept the section alive: only the test's reference is left.
-  EXPECT_EQ(section->refCount, 1u);
+  EXPECT_EQ(gSection->refCount, 1u);
   ReleaseObject(t);
 }
 
@@ -261,13 +271,5 @@ TEST_F(ThreadsTest, EnterTwiceAndLeaveTwiceLeavesTheSectionFree) {
   criticalsection_leave(gSection);
   EXPECT_EQ(HeldCriticalSections(), 0);
   criticalsection_leave(gSection);  // not held: ignored
-  std::atomic<bool> entered{false};
-  RuntimeObject* section = gSection;
-  std::thread other([&] {
-    criticalsection_enter(section);
-    entered = true;
-    criticalsection_leave(section);
-  });
-  other.join();
-  EXPECT_TRUE(entered.load());
+  EXPECT_TRUE(AnotherThreadEnters(gSection));
 }

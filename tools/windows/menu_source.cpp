@@ -13,38 +13,20 @@ namespace {
 constexpr int kMaxDepth = 32;  // the runtime refuses deeper submenus
 
 // The words of a line: the keyword, the text, then name=value fields whose
-// value may be quoted.
+// value may be quoted (name="two words").
 bool LineWords(const std::string& s, std::vector<std::string>* words, std::vector<std::pair<std::string, std::string>>* fields) {
   size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == ' ' || s[i] == '\t' || s[i] == '\r') {
-      ++i;
-      continue;
-    }
-    std::string w;
-    if (s[i] == '"') {
-      if (!Quoted(s, &i, &w)) return false;
+  std::string w;
+  for (Word kind; (kind = NextWord(s, &i, &w)) != Word::End;) {
+    if (kind == Word::Broken) return false;
+    size_t eq = kind == Word::Bare ? w.find('=') : std::string::npos;
+    if (eq == std::string::npos) {
       words->push_back(w);
       continue;
     }
-    size_t e = s.find_first_of(" \t\r=", i);
-    if (e != std::string::npos && s[e] == '=') {
-      std::string name = s.substr(i, e - i), value;
-      i = e + 1;
-      if (i < s.size() && s[i] == '"') {
-        if (!Quoted(s, &i, &value)) return false;
-      } else {
-        size_t v = s.find_first_of(" \t\r", i);
-        if (v == std::string::npos) v = s.size();
-        value = s.substr(i, v - i);
-        i = v;
-      }
-      fields->push_back({name, value});
-      continue;
-    }
-    if (e == std::string::npos) e = s.size();
-    words->push_back(s.substr(i, e - i));
-    i = e;
+    std::string value = w.substr(eq + 1);
+    if (value.empty() && i < s.size() && s[i] == '"' && NextWord(s, &i, &value) != Word::Quoted) return false;
+    fields->push_back({w.substr(0, eq), value});
   }
   return true;
 }

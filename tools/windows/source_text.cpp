@@ -100,22 +100,22 @@ bool Value(const std::string& raw, std::string* out) {
   return true;
 }
 
+Word NextWord(const std::string& s, size_t* i, std::string* out) {
+  while (*i < s.size() && (s[*i] == ' ' || s[*i] == '\t' || s[*i] == '\r')) ++*i;
+  if (*i >= s.size()) return Word::End;
+  if (s[*i] == '"') return Quoted(s, i, out) ? Word::Quoted : Word::Broken;
+  size_t e = s.find_first_of(" \t\r\"", *i);
+  if (e == std::string::npos) e = s.size();
+  *out = s.substr(*i, e - *i);
+  *i = e;
+  return Word::Bare;
+}
+
 bool Words(const std::string& s, std::vector<std::string>* out) {
   size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == ' ' || s[i] == '\t' || s[i] == '\r') {
-      ++i;
-      continue;
-    }
-    std::string w;
-    if (s[i] == '"') {
-      if (!Quoted(s, &i, &w)) return false;
-    } else {
-      size_t e = s.find_first_of(" \t\r", i);
-      if (e == std::string::npos) e = s.size();
-      w = s.substr(i, e - i);
-      i = e;
-    }
+  std::string w;
+  for (Word kind; (kind = NextWord(s, &i, &w)) != Word::End;) {
+    if (kind == Word::Broken) return false;
     out->push_back(w);
   }
   return true;

@@ -33,6 +33,10 @@ std::string Trim(const std::string& s);
 bool Quoted(const std::string& s, size_t* i, std::string* out);
 // The trimmed text, or the quoted text it is.
 bool Value(const std::string& raw, std::string* out);
+// The next word of a line from *i: a quoted text, or a bare word, which ends
+// at a space or a quote; Broken for an unterminated quoted text.
+enum class Word { End, Bare, Quoted, Broken };
+Word NextWord(const std::string& s, size_t* i, std::string* out);
 // Words of a line: bare words and quoted texts.
 bool Words(const std::string& s, std::vector<std::string>* out);
 bool Number(const std::string& s, int32_t* v);

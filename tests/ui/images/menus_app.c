@@ -3,28 +3,12 @@
    EnableMenuItems write what they see to trace.log with lineTrace; Never is
    never enabled, so nothing of it must reach the trace. */
 #include "vx_runtime.h"
+#include "trace_line.h"
 
 extern const unsigned char menus_probe_description[];
 extern const unsigned menus_probe_menu_bar[];
 
 static RuntimeObject* the_window;
-
-static unsigned length_of(const char* s) {
-  unsigned n = 0;
-  while (s[n]) ++n;
-  return n;
-}
-
-/* A borrowed string on the stack is enough for lineTrace. */
-static void trace(const char* text) {
-  unsigned char buffer[128];
-  unsigned n = length_of(text);
-  buffer[0] = (unsigned char)n;
-  for (unsigned i = 0; i < n; ++i) buffer[1 + i] = (unsigned char)text[i];
-  buffer[1 + n] = 0;
-  RuntimeString s = {1000, buffer, n + 2, n};
-  lineTrace(&s);
-}
 
 VX_STRING(count_name, "FileCount");
 VX_STRING(never_name, "FileNever");

@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app_driver.h"
+
 namespace {
-int Fail(const char* what) {
-  std::printf("driver: %s\n", what);
-  return 1;
-}
+using driver::Fail;
 
 void Settle() { Sleep(300); }
 
@@ -37,17 +36,8 @@ void ControlAnd(WORD vk) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("usage: menus_driver APP.exe");
-  char folder[MAX_PATH], temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::snprintf(folder, sizeof folder, "%svxmenus%lu", temp, GetCurrentProcessId());
-  CreateDirectoryA(folder, nullptr);
-  std::string command = std::string("\"") + argv[1] + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi)) {
-    return Fail("the application did not start");
-  }
+  driver::RunningApp app;
+  if (!driver::StartInFreshFolder(argv[1], "vxmenus", &app)) return Fail("the application did not start");
   HWND w = nullptr;
   for (int waited = 0; waited < 20000 && !w; waited += 20) {
     w = FindWindowA("VXWindow", "Menus Probe");
@@ -69,24 +59,5 @@ int main(int argc, char** argv) {
   Tap(VK_RETURN);
   Settle();
   ControlAnd('Q');  // the quit item
-  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) {
-    TerminateProcess(pi.hProcess, 1);
-    return Fail("the application did not end after its quit item");
-  }
-  std::string log = std::string(folder) + "\\trace.log";
-  FILE* f = std::fopen(log.c_str(), "rb");
-  if (!f) return Fail("no trace.log");
-  std::string line;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\r') {
-      std::printf("trace: %s\n", line.c_str());
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(c));
-    }
-  }
-  std::fclose(f);
-  DeleteFileA(log.c_str());
-  RemoveDirectoryA(folder);
-  return 0;
+  return driver::EndAndPrintTrace(&app, "the application did not end after its quit item");
 }
