@@ -15,6 +15,8 @@
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
+#include "runtime/loader/image_bounds.h"
+#include "tests/core/image_builder.h"
 #include "tests/ui/description_builder.h"
 #include "tests/ui/menus/menu_builder.h"
 #include "ui/dispatch/keyboard_routing.h"
@@ -581,4 +583,36 @@ TEST_F(MenusTest, AContextualMenuShowsItsRowsAndSendsTheChosenTextToAction) {
   SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
   SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
   EXPECT_EQ(gTrace, (std::vector<std::string>{"contextual click", "plain click"}));
+}
+
+// The menu bar as start-up meets it: project item kind 2, the byte length and
+// the bytes. A damaged one ends start-up with the loader's kind of message.
+TEST_F(MenusTest, TheMenuBarProjectItemIsBuiltAndDamageIsRefusedCleanly) {
+  std::vector<unsigned char> bar = DescribeMenus(Example());
+  struct Case {
+    const char* what;
+    uint32_t length;
+    size_t keep;
+    bool built;
+  } cases[] = {{"whole", static_cast<uint32_t>(bar.size()), bar.size(), true},
+               {"cut short", static_cast<uint32_t>(bar.size() - 5), bar.size() - 5, false},
+               {"longer than the section", 0x7FFFFFF0u, bar.size(), false}};
+  for (const Case& c : cases) {
+    DestroyMenuBar();
+    coretest::DataSectionBuilder data;
+    uint32_t item = data.Words({2, c.length});
+    data.Bytes(std::vector<unsigned char>(bar.begin(), bar.begin() + static_cast<long>(c.keep)));
+    uint32_t descriptor = data.Words({0, 1, item});
+    SetImageSections(nullptr, 0, data.data(), data.size());
+    RuntimeString* problem = nullptr;
+    bool ok = BuildProjectItems(reinterpret_cast<const void*>(static_cast<uintptr_t>(descriptor)), &problem);
+    SetImageSections(nullptr, 0, nullptr, 0);
+    EXPECT_EQ(ok, c.built) << c.what;
+    EXPECT_EQ(MenuBarBuilt(), c.built) << c.what;
+    if (!c.built) {
+      EXPECT_EQ(S(problem), "The application could not be started because its project items are damaged.") << c.what;
+    }
+    str::release(problem);
+  }
+  EXPECT_TRUE(RuntimeProjectObject(1) == nullptr);
 }
