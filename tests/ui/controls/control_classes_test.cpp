@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
 #include "ui/controls/buttons/button_panes.h"
@@ -391,5 +393,51 @@ TEST_F(ControlClasses, InstanceSizesAreTheToolchains) {
     ClassRecord* cls = FindClassC(e.name);
     ASSERT_NE(cls, nullptr) << e.name;
     EXPECT_EQ(cls->instanceSize, e.size) << e.name;
+  }
+}
+
+TEST_F(ControlClasses, PropertyNamesAreTheToolchains) {
+  // vxdesc warns of a property the class does not have by this list; every
+  // name the runtime answers to for a window or control class must be in it,
+  // in the order FindProperty finds them, and nothing else.
+  struct Line {
+    std::string cls, name, type, access;
+  };
+  std::vector<Line> listed = {
+#define VX_PROPERTY(cls, name, type, access) {cls, name, type, access},
+#include "tools/include/vx_builtin_properties.def"
+#undef VX_PROPERTY
+  };
+  const char* const classes[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size)
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) name,
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
+  };
+  std::vector<Line> actual;
+  for (const char* name : classes) {
+    ClassRecord* cls = FindClassC(name);
+    ASSERT_NE(cls, nullptr) << name;
+    for (const ClassRecord* c = cls; c; c = c->superclass) {
+      for (int32_t i = 0; const PropertyEntry* p = OwnProperty(c, i); ++i) {
+        if (FindProperty(cls, p->name, int32_t(strlen(p->name))) != p) continue;  // hidden by a subclass
+        const PropertyType* type = static_cast<const PropertyType*>(p->type);
+        std::string typeName = !type                         ? ""
+                               : type->kind == kClassRecordKind
+                                   ? std::string(str::text(static_cast<const ClassRecord*>(p->type)->name), size_t(str::length(static_cast<const ClassRecord*>(p->type)->name)))
+                                   : type->name;
+        actual.push_back({name, p->name, typeName, p->setter ? "" : "read-only"});
+      }
+    }
+  }
+  std::string want, got;
+  for (const Line& l : listed) want += l.cls + " " + l.name + " " + l.type + " " + l.access + "\n";
+  for (const Line& l : actual) got += l.cls + " " + l.name + " " + l.type + " " + l.access + "\n";
+  if (want != got) {
+    std::string lines;
+    for (const Line& l : actual)
+      lines += "VX_PROPERTY(\"" + l.cls + "\", \"" + l.name + "\", \"" + l.type + "\", \"" + l.access + "\")\n";
+    ADD_FAILURE() << "tools/include/vx_builtin_properties.def should read:\n" << lines;
   }
 }
