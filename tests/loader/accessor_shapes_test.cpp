@@ -1,7 +1,8 @@
 // Every property accessor the entry-point table binds takes what compiled code
 // passes: (object, parameter) for a getter, (object, parameter, value) for a
-// setter. The shapes come from the accessors' own declarations, so a routine
-// declared in another shape fails here by name.
+// setter. The shapes come from the table's prototypes, which every runtime
+// source is compiled against, so a routine declared in another shape fails
+// here by name.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,7 @@
 #include <type_traits>
 
 #include "files/folderitem/folder_item_routines.h"
-#include "runtime/loop/event_loop.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/objects.h"
 #include "system/cursors/cursors.h"
 #include "system/dates/date.h"
@@ -22,7 +23,6 @@
 #if VX_WIN32
 #include "graphics/pictures/picture_object.h"
 #include "graphics/port/graphics_object.h"
-#include "ui/menus/menu_routines.h"
 #include "ui/windows/window_drawing.h"
 #endif
 

@@ -50,6 +50,11 @@ bool Encode(const std::string& path, bool menu, std::vector<unsigned char>* byte
     vxtools::WindowSource w;
     ok = vxtools::ParseWindowSource(text, &w, &error);
     if (ok) *bytes = vxtools::EncodeWindowDescription(w);
+    if (ok) {
+      for (const std::string& warning : vxtools::CheckPropertyNames(w)) {
+        std::cerr << path << ": warning: " << warning << "\n";
+      }
+    }
   }
   if (!ok) std::cerr << path << ": " << error << "\n";
   return ok;

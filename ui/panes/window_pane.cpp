@@ -208,7 +208,28 @@ void WindowPane::DestroyPanes() {
     SetHandle(nullptr);
   }
   tornDown_ = true;
+  for (Pane* p = FirstInner(); p; p = p->Next()) p->ForgetHandles();
+  if (UseCount() > 0) {
+    panesPending_ = true;  // code below a handler still works with them
+    return;
+  }
+  panesPending_ = false;
   while (Pane* p = FirstInner()) delete p;
+}
+
+void WindowPane::DeleteWhenUnused() {
+  if (UseCount() == 0) {
+    delete this;
+    return;
+  }
+  DestroyPanes();
+  RemoveFromLists();
+  deletePending_ = true;
+}
+
+void WindowPane::LastUseEnded() {
+  if (panesPending_) DestroyPanes();
+  if (deletePending_) delete this;
 }
 
 POINT WindowPane::ClientOrigin() const {
@@ -230,10 +251,12 @@ Rect16 WindowPane::ReadClientBounds() const {
 }
 
 bool WindowPane::DispatchMouseDown(int x, int y, int modifiers, bool right) {
+  PaneInUse use(this);
   for (Pane* p = LastInner(); p; p = p->Previous()) {
     if (!p->Showing() || !p->Contains(x, y)) continue;
     bool consumed = right ? p->RightMouseDown(x, y, modifiers) : p->MouseDown(x, y, modifiers);
-    if (consumed) return true;
+    // A handler that closed the window ends the dispatch: the click is taken.
+    if (consumed || Closing()) return true;
   }
   return false;
 }
@@ -291,7 +314,7 @@ void WindowPane::SetBounds(const Rect16& r, bool redraw) {
   MoveWindow(Handle(), w.left, w.top, w.right - w.left, w.bottom - w.top, redraw);
 }
 
-void WindowPane::Close() { delete this; }
+void WindowPane::Close() { DeleteWhenUnused(); }
 
 void WindowPane::Paint(HDC dc) {}
 
@@ -331,6 +354,7 @@ bool RouteChildNotification(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
   if (!from) return false;
   NativeControlPane* pane = NativeControlPane::FromControlHandle(from);
   if (!pane) return false;
+  PaneInUse use(pane);
   switch (msg) {
     case WM_COMMAND: pane->CommandNotification(HIWORD(wp)); return false;
     case WM_NOTIFY: pane->Notify(reinterpret_cast<NMHDR*>(lp)); return false;
@@ -470,8 +494,9 @@ LRESULT HandleWindowPaneMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPR
   LeavingDrawing leaving;
   RefreshCurrentMessage(hwnd, msg, wp, lp);
   LRESULT result = 0;
-  if (RouteChildNotification(hwnd, msg, wp, lp, &result)) return result;
   WindowPane* w = reinterpret_cast<WindowPane*>(GetWindowLongA(hwnd, 0));
+  PaneInUse use(w);
+  if (RouteChildNotification(hwnd, msg, wp, lp, &result)) return result;
   if (w && HandleWindowMessage(w, hwnd, msg, wp, lp, &result)) return result;
   return fallback(hwnd, msg, wp, lp);
 }
