@@ -75,6 +75,13 @@ void InsertEntry(Menu* m, UINT p, const Menu::Entry& e) {
   }
 }
 
+// Takes the item's entry out of the Win32 menu; a submenu stays alive (as
+// DeleteMenu would not leave it) for when the item comes back.
+void RemoveEntry(Menu* m, const Menu::Entry& e) {
+  if (e.submenu) RemoveMenu(m->handle, static_cast<UINT>(e.item->position), MF_BYPOSITION);
+  else DeleteMenu(m->handle, static_cast<UINT>(e.item->position), MF_BYPOSITION);
+}
+
 void Synchronise(Menu* m) {
   int32_t p = 0;
   for (Menu::Entry& e : m->entries) {
@@ -89,7 +96,7 @@ void Synchronise(Menu* m) {
       }
       ++p;
     } else if (item->present) {
-      DeleteMenu(m->handle, static_cast<UINT>(p), MF_BYPOSITION);
+      RemoveEntry(m, e);
       item->present = 0;
     }
   }
@@ -284,17 +291,21 @@ bool RunInheritedMenuHandlers(RuntimeObject* target, MenuItemObject* item) {
 
 void DestroyMenuBar() {
   UnregisterExitCleanup(&gBar);
-  for (Menu* m : gMenus) {
+  // Taken out first: an item's destructor is application code that may look
+  // for menu items.
+  std::vector<Menu*> menus;
+  menus.swap(gMenus);
+  gShortcuts.Clear();
+  for (Menu* m : menus) {
     for (Menu::Entry& e : m->entries) {
       FreeCommandNumber(e.item->command);
       e.item->menu = nullptr;
+      e.item->present = 0;
       ReleaseObject(&e.item->header);
     }
     if (!m->attached && m->handle) DestroyMenu(m->handle);
     delete m;
   }
-  gMenus.clear();
-  gShortcuts.Clear();
   if (gBar) {
     if (Frames().firstDocumentWindow && Frames().firstDocumentWindow->Handle()) {
       HWND h = Frames().firstDocumentWindow->Handle();
@@ -414,7 +425,10 @@ void RuntimeCloseMenuItem(RuntimeObject* o) {
   Menu::Entry* e = o ? EntryOf(item) : nullptr;
   if (!e) return;
   Menu* m = item->menu;
-  if (item->present) DeleteMenu(m->handle, static_cast<UINT>(item->position), MF_BYPOSITION);
+  if (item->present) RemoveEntry(m, *e);
+  for (Menu* s : gMenus) {
+    if (e->submenu && s->handle == e->submenu) s->attached = false;  // destroyed with the bar's own at exit
+  }
   m->entries.erase(m->entries.begin() + (e - m->entries.data()));
   // The shortcut goes with the item: its command number may go to a later one.
   gShortcuts.Remove(item->command);

@@ -279,6 +279,16 @@ TEST_F(MenusTest, SeparatorsSubmenusAndShiftedAndFunctionKeys) {
   HMENU more = GetSubMenu(edit, 3);
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(LabelAt(more, 0), "Deep\tCtrl+D");
+  // Hidden and shown again, the item keeps its submenu.
+  gToEnable = {"More", "Deep"};
+  AsMenuItem(Ref("More"))->visible = 0;
+  OpenMenus();
+  EXPECT_EQ(GetMenuItemCount(edit), 3);
+  AsMenuItem(Ref("More"))->visible = 1;
+  OpenMenus();
+  ASSERT_EQ(GetMenuItemCount(edit), 4);
+  EXPECT_EQ(GetSubMenu(edit, 3), more);
+  EXPECT_EQ(LabelAt(more, 0), "Deep\tCtrl+D");
   // Items of a submenu under a menu that is not shown still exist.
   EXPECT_NE(Ref("FoundUnderKind1"), nullptr);
   EXPECT_EQ(Ref("HiddenSub"), nullptr);
