@@ -18,6 +18,7 @@
 #include "tests/core/settings_builder.h"
 #include "tests/ui/description_builder.h"
 #include "tests/ui/menus/menu_builder.h"
+#include "ui/dispatch/keyboard_routing.h"
 #include "ui/mdi/mdi_frame.h"
 #include "ui/menus/menu_item.h"
 #include "ui/panes/pane_state.h"
@@ -53,6 +54,12 @@ uint32_t OnCancelClose(RuntimeObject* w) {
   return gRefuseClose;
 }
 void OnClose(RuntimeObject* w) { gTrace.push_back(Title(w) + " Close"); }
+uint32_t OnApplicationCommand(RuntimeObject*) {
+  gTrace.push_back("application FileNew");
+  return 1;
+}
+// The application enables File New whatever window is in front.
+void OnApplicationEnableMenuItems(RuntimeObject*) { FindMenuItem("FileNew", 7)->enabled = 1; }
 
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
@@ -106,6 +113,10 @@ struct MdiTest : ::testing::Test {
     ASSERT_TRUE(BuildMenuBar(d.data(), static_cast<int32_t>(d.size()), &problem));
     StartServices().openMdiFrame(ApplicationTitle(), 640, 480);
     StartApplicationObject();
+    RuntimeString* app = str::makeC("FileNew");
+    PrependMenuHandler(ApplicationObject()->cls, app, reinterpret_cast<void*>(OnApplicationCommand));
+    str::release(app);
+    AddHook(ApplicationObject()->cls, "EnableMenuItems", reinterpret_cast<void*>(OnApplicationEnableMenuItems));
     Pump();
   }
 
@@ -224,6 +235,25 @@ TEST_F(MdiTest, MenusAddressTheActiveChild) {
   EXPECT_EQ(gTrace, (std::vector<std::string>{"First FileNew"}));
   Close(first);
   Close(second);
+}
+
+TEST_F(MdiTest, WithNoDocumentOpenTheFrameStillTakesShortcuts) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  for (HWND h : {Frames().mdiFrame, Frames().mdiClient}) {
+    MSG m = {};
+    m.hwnd = h;
+    m.message = WM_KEYDOWN;
+    m.wParam = 'N';
+    EXPECT_TRUE(RouteKeyboard(&m));
+    m.wParam = 'J';  // no shortcut
+    EXPECT_FALSE(RouteKeyboard(&m));
+  }
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"application FileNew", "application FileNew"}));
 }
 
 TEST_F(MdiTest, TheLoopGivesTheSystemKeysToTheClient) {
