@@ -110,10 +110,16 @@ bool EditPane::CommandNotification(int code) {
     case EN_CHANGE:
       if (!quiet_) notifier_->TextChanged();
       return true;
-    case EN_SETFOCUS:
+    case EN_SETFOCUS: {
+      // The pane that loses the focus runs its handler first, which may close
+      // this window (its panes then go at once; the window pane itself stays
+      // until the end of the loop pass).
+      WindowPane* window = Window();
       if (FocusPane() != this) SetFocusPane(this);
+      if (window && window->Closing()) return true;
       notifier_->GotFocus();
       return true;
+    }
     case EN_KILLFOCUS:
       notifier_->LostFocus();
       return true;
@@ -310,47 +316,43 @@ void EditPane::Clear() {
   ReportEdit();
 }
 
-// Keys the control would act on by itself, out of step with the real text.
+// Keys the control would act on by itself, out of step with the real text:
+// the deleting keys are done here on both texts, the others refused.
 bool EditPane::PasswordKey(WPARAM vk) {
   bool control = GetKeyState(VK_CONTROL) < 0;
-  if (vk == VK_DELETE) {
+  bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (vk == VK_BACK || vk == VK_DELETE) {
     EditRange r = Selection();
-    if (r.end == r.start) r.end = r.start + 1;
-    DeleteSelectionFromActual(r);
-    return false;  // the control deletes the same characters of the mask
-  }
-  if (!control) return false;
-  switch (vk) {
-    case 'V': {
-      Paste();
-      return true;
+    if (r.end == r.start) {
+      if (vk == VK_BACK) r.start = r.start > 0 ? r.start - 1 : 0;
+      else r.end = r.start + 1;
     }
-    case 'X': case 'Z': case 'Y':
-      return true;  // cut does nothing in password mode; undo would part the two texts
-    default:
-      return false;
+    if (r.end > r.start && size_t(r.start) < actual_.size()) {
+      DeleteSelectionFromActual(r);
+      SetSelection(r);
+      SendMessageA(Handle(), EM_REPLACESEL, TRUE, LPARAM(""));
+    }
+    return true;
   }
+  if ((shift && vk == VK_INSERT) || (control && vk == 'V')) {
+    Paste();
+    return true;
+  }
+  // Cut does nothing in password mode; undo and redo would part the texts.
+  return control && (vk == 'X' || vk == 'Z' || vk == 'Y');
 }
 
 bool EditPane::PasswordChar(HWND hwnd, WPARAM wp, LPARAM lp, LRESULT* result) {
   unsigned char c = static_cast<unsigned char>(wp & 0xFF);
+  // Backspace and the other control characters (Return, the Ctrl+letter
+  // codes) would reach the control unmasked or undo nothing: the deleting
+  // keys were done as they went down, and a password takes none of the rest.
+  if (c < 32 || c == 127) return true;
   EditRange r = Selection();
   if (r.end > r.start) {
     DeleteSelectionFromActual(r);
     SendMessageA(hwnd, EM_REPLACESEL, TRUE, LPARAM(""));
-    if (c == 8 || c == 127) return true;
-    r.end = r.start;
   }
-  if (c == 8) {
-    if (r.start > 0) {
-      DeleteSelectionFromActual({r.start - 1, r.start});
-      *result = CallOriginal(hwnd, WM_CHAR, wp, lp);
-    }
-    return true;
-  }
-  // Other control characters (Return, the Ctrl+letter codes) would reach the
-  // control unmasked or not at all: a password takes none of them.
-  if (c < 32 || c == 127) return true;
   InsertIntoActual(r.start, reinterpret_cast<const char*>(&c), 1);
   *result = CallOriginal(hwnd, WM_CHAR, WPARAM(static_cast<unsigned char>(mask_)), lp);
   return true;

@@ -50,9 +50,63 @@ void DrawPlain(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int32_t y)
   str::release(s);
 }
 
+// The text from `from` as plain word-wrapped lines, as many as fit the
+// rectangle (device pixels), in the context's font; the next position.
+int32_t DrawLines(HDC dc, const char* text, int32_t n, int32_t from, const RECT& r) {
+  TEXTMETRICA m;
+  GetTextMetricsA(dc, &m);
+  int32_t lineHeight = m.tmHeight > 0 ? m.tmHeight : 1;
+  int32_t width = r.right - r.left;
+  int32_t pos = from;
+  SetTextAlign(dc, TA_TOP | TA_LEFT);
+  SetBkMode(dc, TRANSPARENT);
+  for (int32_t y = r.top; pos < n && y + lineHeight <= r.bottom; y += lineHeight) {
+    int32_t end = pos;
+    while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+    INT fit = 0;
+    SIZE size;
+    GetTextExtentExPointA(dc, text + pos, end - pos, width, &fit, nullptr, &size);
+    int32_t cut = pos + fit;
+    if (cut < end) {
+      int32_t space = cut;
+      while (space > pos && text[space] != ' ') --space;
+      cut = space > pos ? space + 1 : (fit > 0 ? cut : pos + 1);  // a word wider than the line is cut
+    }
+    TextOutA(dc, r.left, y, text + pos, cut - pos);
+    pos = cut;
+    if (pos == end) {
+      if (pos < n && text[pos] == '\r') ++pos;
+      if (pos < n && text[pos] == '\n') ++pos;
+    }
+  }
+  return pos;
+}
+
+// The control's rendering of the range; where the control renders nothing
+// (some systems' rich edit controls do not format ranges), the text as plain
+// lines in the Graphics' font.
+int32_t RenderBlock(EditPane* pane, GraphicsPort* port, HDC dc, int32_t from, int32_t length, const TwipsRect& r) {
+  int32_t next = pane->FormatRange(dc, from, length, r);
+  if (next > from) return next;
+  HWND h = pane->Handle();
+  int32_t n = h ? GetWindowTextLengthA(h) : 0;
+  if (n <= from) return next;
+  RuntimeString* s = str::make(nullptr, n);
+  if (!s) return next;
+  char* text = reinterpret_cast<char*>(str::writableByte(&s, 0));
+  n = GetWindowTextA(h, text, n + 1);
+  int32_t dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  RECT pixels = {MulDiv(r.left, dpiX, 1440), MulDiv(r.top, dpiY, 1440), MulDiv(r.right, dpiX, 1440),
+                 MulDiv(r.bottom, dpiY, 1440)};
+  if (port->selectedFont) SelectObject(dc, port->selectedFont);  // the control may have left its own
+  next = DrawLines(dc, text, n, from, pixels);
+  str::release(s);
+  return next;
+}
+
 void DrawStyledBlock(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int32_t y, int32_t height) {
   EditPane* pane = p->pane;
-  HDC dc = BeginDrawing(port);
+  HDC dc = BeginText(port);
   if (!dc) return;
   int32_t length = pane->TextLength();
   // The page's own mapping stays for whatever is drawn after the block.
@@ -60,7 +114,7 @@ void DrawStyledBlock(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int3
   SetMapMode(dc, MM_TEXT);
   TwipsRect r = BlockRectangle(x, y, p->width, height, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES),
                                GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-  int32_t next = pane->FormatRange(dc, p->position, length, r);
+  int32_t next = RenderBlock(pane, port, dc, p->position, length, r);
   if (saved) RestoreDC(dc, saved);
   if (next >= length) {
     p->position = length;
