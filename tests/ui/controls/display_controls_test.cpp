@@ -124,9 +124,9 @@ TEST_F(DisplayControls, ACanvasPaintsThroughAGraphicsRelativeToItself) {
   vxtest::TestWindow w;
   LogRelay relay(&log, "canvas");
   relay.paint = [](RuntimeObject* g) {
-    EXPECT_EQ(graphicsWidthGetter(g), 40);
-    EXPECT_EQ(graphicsHeightGetter(g), 30);
-    graphicsForeColorSetter(g, 0xFF0000);
+    EXPECT_EQ(graphicsWidthGetter(g, 0), 40);
+    EXPECT_EQ(graphicsHeightGetter(g, 0), 30);
+    graphicsForeColorSetter(g, 0, 0xFF0000);
     RuntimeGraphicsFillRect(g, 0, 0, 10, 10);
   };
   CanvasPane* c = new CanvasPane(w.get(), 0, R(20, 50, 50, 90), true, &relay);
@@ -140,7 +140,7 @@ TEST_F(DisplayControls, ACanvasPaintsThroughAGraphicsRelativeToItself) {
   // The kept Graphics draws into the canvas outside Paint too.
   RuntimeObject* g = c->Graphics();
   ASSERT_NE(g, nullptr);
-  graphicsForeColorSetter(g, 0x0000FF);
+  graphicsForeColorSetter(g, 0, 0x0000FF);
   RuntimeGraphicsFillRect(g, 20, 20, 5, 5);
   vx::ReleaseDrawing();
   // Drawing outside a paint reaches the screen when the window's surface is

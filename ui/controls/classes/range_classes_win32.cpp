@@ -2,6 +2,7 @@
 // and LiveScroll (the parameter is the field's offset), and ValueChanged.
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
+#include "ui/controls/classes/control_routines.h"
 #include "ui/controls/range/range_panes.h"
 #include "ui/dispatch/fire.h"
 
