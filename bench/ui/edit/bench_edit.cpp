@@ -143,6 +143,7 @@ void BenchText() {
   RuntimeObject* field = RuntimeControlReference(w, name);
   str::release(name);
   HWND h = AsControl(field)->pane->Handle();
+  // One run a side: each already moves 200 MB through the control.
   const int kRounds = 100;
   double ours = bench::Time(
       [&] {
@@ -153,7 +154,7 @@ void BenchText() {
           str::release(back);
         }
       },
-      3);
+      1);
   double peer = bench::Time(
       [&] {
         for (int i = 0; i < kRounds; ++i) {
@@ -166,7 +167,7 @@ void BenchText() {
           std::free(back);
         }
       },
-      3);
+      1);
   bench::Report("Text of 1 MB set and read back 100 times", ours, "WM_SETTEXT and WM_GETTEXT", peer);
   ReleaseObject(field);
   RuntimeCloseWindow(w);
