@@ -157,6 +157,33 @@ TEST_F(DisplayControls, ACanvasPaintsThroughAGraphicsRelativeToItself) {
   EXPECT_NE(GetWindowLongA(plain->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
 }
 
+// The Graphics of a Paint draws into the paint context, which ends with the
+// paint: one the handler kept draws nothing afterwards (and has no size).
+TEST_F(DisplayControls, ACanvasPaintGraphicsKeptPastThePaintDrawsNothing) {
+  static RuntimeObject* kept = nullptr;
+  vxtest::TestWindow w;
+  LogRelay relay(&log, "canvas");
+  relay.paint = [](RuntimeObject* g) {
+    if (kept) return;
+    vx::RetainObject(g);
+    kept = g;
+  };
+  new CanvasPane(w.get(), 0, R(20, 50, 50, 90), true, &relay);
+  w.Refresh();
+  ASSERT_NE(kept, nullptr);
+  Shot before(w->Handle(), 0, 0, 120, 80);
+  EXPECT_EQ(graphicsWidthGetter(kept, 0), 0);
+  graphicsForeColorSetter(kept, 0, kRed);
+  RuntimeGraphicsFillRect(kept, 0, 0, 40, 30);
+  vx::ReleaseDrawing();
+  vx::ReleaseObject(kept);
+  kept = nullptr;
+  GdiFlush();
+  Shot after(w->Handle(), 0, 0, 120, 80);
+  EXPECT_EQ(after.Count(kRed), 0);
+  EXPECT_TRUE(after == before);
+}
+
 TEST_F(DisplayControls, AProgressBarTakesA32BitRange) {
   vxtest::TestWindow w;
   ProgressBarPane* p = new ProgressBarPane(w.get(), 0, R(10, 10, 30, 210), 0, 70000);

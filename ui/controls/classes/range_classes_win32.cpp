@@ -86,6 +86,7 @@ int32_t scrollerPropGetter(RuntimeObject* o, int32_t offset) {
 void scrollerPropSetter(RuntimeObject* o, int32_t offset, int32_t v) {
   ScrollerObject* s = As<ScrollerObject>(o);
   RangePane* p = RangeOf(o);
+  PaneInUse use(p);  // ValueChanged may close the window
   switch (offset) {
     case offsetof(ScrollerObject, minimum):
       s->minimum = v;

@@ -13,6 +13,7 @@
 #include "ui/controls/edit/edit_object.h"
 #include "ui/controls/edit/edit_pane.h"
 #include "ui/dispatch/fire.h"
+#include "ui/menus/menu_item.h"
 #include "ui/windows/window_classes.h"
 
 namespace vx {
@@ -36,6 +37,62 @@ EditPane* PaneOf(RuntimeObject* o) { return o ? static_cast<EditPane*>(C(o)->pan
 // away meanwhile (the handler closed the window).
 bool FireKept(RuntimeObject* o, int event) { return FireAndCheck(o, gEditEvents[event].descriptor); }
 
+enum EditItem { kEditCut, kEditCopy, kEditPaste, kEditClear };
+
+MenuItemObject* StandardItem(EditItem which) {
+  static const char* const kNames[] = {"EditCut", "EditCopy", "EditPaste", "EditClear"};
+  return FindMenuItem(kNames[which], int32_t(lstrlenA(kNames[which])));
+}
+
+bool ClipboardHoldsText() {
+  if (!OpenClipboard(nullptr)) return false;
+  bool text = IsClipboardFormatAvailable(CF_TEXT) != 0;
+  CloseClipboard();
+  return text;
+}
+
+// Which standard edit items the field's state allows.
+bool Allowed(EditPane* p, EditItem which) {
+  switch (which) {
+    case kEditCut: return p->HasSelection() && !p->ReadOnly() && !p->Password();
+    case kEditCopy: return p->HasSelection() && !p->Password();
+    case kEditClear: return p->HasSelection() && !p->ReadOnly();
+    case kEditPaste: return !p->ReadOnly() && ClipboardHoldsText();
+  }
+  return false;
+}
+
+// Items that do not exist are skipped.
+void EnableEditItems(RuntimeObject* field) {
+  EditPane* p = PaneOf(field);
+  if (!p) return;
+  for (EditItem which : {kEditCut, kEditCopy, kEditPaste, kEditClear}) {
+    if (MenuItemObject* item = StandardItem(which)) {
+      if (Allowed(p, which)) item->enabled = 1;
+    }
+  }
+}
+
+void DisableEditItems() {
+  for (EditItem which : {kEditCut, kEditCopy, kEditPaste, kEditClear}) {
+    if (MenuItemObject* item = StandardItem(which)) item->enabled = 0;
+  }
+}
+
+bool RunEditItem(EditPane* p, MenuItemObject* item) {
+  for (EditItem which : {kEditCut, kEditCopy, kEditClear, kEditPaste}) {
+    if (item != StandardItem(which) || !Allowed(p, which)) continue;
+    switch (which) {
+      case kEditCut: p->Cut(); break;
+      case kEditCopy: p->Copy(); break;
+      case kEditClear: p->Clear(); break;
+      case kEditPaste: p->Paste(); break;
+    }
+    return true;
+  }
+  return false;
+}
+
 class FieldNotifier : public EditNotifier {
  public:
   explicit FieldNotifier(RuntimeObject* field) : field_(field) {}
@@ -56,6 +113,10 @@ class FieldNotifier : public EditNotifier {
     RetainObject(field_);
     e->suppressSelChange = 1;
     bool live = FireKept(field_, kSelChange);
+    if (live) {
+      DisableEditItems();
+      EnableEditItems(field_);
+    }
     e->suppressSelChange = 0;
     ReleaseObject(field_);
     return live;
@@ -74,8 +135,27 @@ class FieldNotifier : public EditNotifier {
     if (!live) return kGone;
     return consumed ? kConsumed : kPass;
   }
-  void EnableMenuItems() override { FireKept(field_, kEnableMenuItems); }
-  bool MenuCommand(void*) override { return false; }
+  // The standard edit items by the field's state, then the field's own
+  // EnableMenuItems, which may still change them.
+  void EnableMenuItems() override {
+    EnableEditItems(field_);
+    FireKept(field_, kEnableMenuItems);
+  }
+  // The field's own menu handlers, nearest class first, then the standard
+  // edit items that the field's state allows.
+  bool MenuCommand(void* menuItem) override {
+    MenuItemObject* item = static_cast<MenuItemObject*>(menuItem);
+    RuntimeObject* o = field_;
+    RetainObject(o);
+    bool handled = false;
+    for (const ClassRecord* c = o->cls; c && !handled && ControlLive(o); c = c->superclass) {
+      handled = RunMenuHandlers(o, c, item);
+    }
+    EditPane* p = PaneOf(o);
+    if (!handled && p && ControlLive(o)) handled = RunEditItem(p, item);
+    ReleaseObject(o);
+    return handled;
+  }
 
  private:
   RuntimeObject* field_;
@@ -155,7 +235,9 @@ RuntimeString* editTextGetter(RuntimeObject* o, int32_t) {
 }
 void editTextSetter(RuntimeObject* o, int32_t, RuntimeString* v) {
   str::assign(&E(o)->text, v);
-  if (EditPane* p = PaneOf(o)) p->SetText(v);
+  EditPane* p = PaneOf(o);
+  PaneInUse use(p);  // a styled field's TextChange may close the window
+  if (p) p->SetText(v);
 }
 void editSetString(RuntimeObject* o, RuntimeString* v) { editTextSetter(o, 0, v); }
 RuntimeString* editTextStyleDataGetter(RuntimeObject*, int32_t) { return nullptr; }
@@ -176,7 +258,9 @@ void editReadOnlySetter(RuntimeObject* o, int32_t, uint32_t v) {
 uint32_t editPasswordGetter(RuntimeObject* o, int32_t) { return E(o)->password; }
 void editPasswordSetter(RuntimeObject* o, int32_t, uint32_t v) {
   E(o)->password = (v & 0xFF) != 0;
-  if (EditPane* p = PaneOf(o)) p->SetPassword(E(o)->password);
+  EditPane* p = PaneOf(o);
+  PaneInUse use(p);
+  if (p) p->SetPassword(E(o)->password);
 }
 int32_t editLimitTextGetter(RuntimeObject* o, int32_t) { return E(o)->limitText; }
 void editLimitTextSetter(RuntimeObject* o, int32_t, int32_t v) {
@@ -197,7 +281,9 @@ int32_t editSelStartGetter(RuntimeObject* o, int32_t) {
   return p ? p->Selection().start : 0;
 }
 void editSelStartSetter(RuntimeObject* o, int32_t, int32_t v) {
-  if (EditPane* p = PaneOf(o)) p->SetSelStart(v);
+  EditPane* p = PaneOf(o);
+  PaneInUse use(p);  // SelChange may close the window
+  if (p) p->SetSelStart(v);
 }
 int32_t editSelLengthGetter(RuntimeObject* o, int32_t) {
   EditPane* p = PaneOf(o);
@@ -206,14 +292,18 @@ int32_t editSelLengthGetter(RuntimeObject* o, int32_t) {
   return r.end - r.start;
 }
 void editSelLengthSetter(RuntimeObject* o, int32_t, int32_t v) {
-  if (EditPane* p = PaneOf(o)) p->SetSelLength(v);
+  EditPane* p = PaneOf(o);
+  PaneInUse use(p);
+  if (p) p->SetSelLength(v);
 }
 RuntimeString* editSelTextGetter(RuntimeObject* o, int32_t) {
   EditPane* p = PaneOf(o);
   return p ? p->SelectedText() : nullptr;
 }
 void editSelTextSetter(RuntimeObject* o, int32_t, RuntimeString* v) {
-  if (EditPane* p = PaneOf(o)) p->ReplaceSelection(v);
+  EditPane* p = PaneOf(o);
+  PaneInUse use(p);
+  if (p) p->ReplaceSelection(v);
 }
 
 uint32_t editSelBoldGetter(RuntimeObject* o, int32_t) {
@@ -321,6 +411,7 @@ int32_t editCharPosAtLineNum(RuntimeObject* o, int32_t v) {
 void FolderItemOpenStyledEditField(RuntimeObject* item, RuntimeObject* field) {
   EditPane* p = IsEditField(field) ? PaneOf(field) : nullptr;
   if (!item || !p) return;
+  PaneInUse use(p);
   p->LoadFromFile(FolderItemPath(item).c_str());
 }
 void FolderItemSaveStyledEditField(RuntimeObject* item, RuntimeObject* field) {
