@@ -489,6 +489,7 @@ TEST_F(ControlClasses, PropertyNamesAreTheToolchains) {
       lines += "VX_PROPERTY(\"" + l.cls + "\", \"" + l.name + "\", \"" + l.type + "\", \"" + l.access + "\")\n";
     ADD_FAILURE() << "tools/include/vx_builtin_properties.def should read:\n" << lines;
   }
+}
 
 // A handler may close its own window from any event a pane runs: nothing the
 // framework does after the handler returns touches a freed pane (freed memory
