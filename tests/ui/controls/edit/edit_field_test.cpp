@@ -23,7 +23,9 @@
 #include "runtime/objects/objects.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
+#include "tests/ui/menus/menu_builder.h"
 #include "ui/controls/edit/edit_field.h"
+#include "ui/menus/menu_item.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
 #include "ui/windows/window_classes.h"
@@ -38,6 +40,7 @@ namespace vx {
 void InstallWindows();
 void InstallControls();
 void InstallFiles();
+void InstallMenus();
 }
 
 namespace {
@@ -59,11 +62,22 @@ void OnSelChange(RuntimeObject* o) {
 }
 void OnGotFocus(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " GotFocus"); }
 void OnLostFocus(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " LostFocus"); }
-// "x" is refused; every key is logged.
+// "x" is refused; "q" closes the field's window; every key is logged.
 uint32_t OnKeyDown(RuntimeObject* o, RuntimeString* key) {
   std::string k(str::text(key), size_t(str::length(key)));
   gEvents.push_back(NameOf(o) + " KeyDown " + k);
+  if (k == "q") RuntimeCloseWindow(AsControl(o)->windowObject);
   return k == "x";
+}
+// The field "Closer" closes its window from TextChange.
+void OnClosingTextChange(RuntimeObject* o) {
+  gEvents.push_back(NameOf(o) + " TextChange");
+  if (NameOf(o) == "Closer") RuntimeCloseWindow(AsControl(o)->windowObject);
+}
+bool gCopyHandled = false;
+uint32_t OnMenuCopy(RuntimeObject* o) {
+  gEvents.push_back(NameOf(o) + " menu EditCopy");
+  return gCopyHandled;
 }
 
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
@@ -179,8 +193,10 @@ struct EditFields : ::testing::Test {
     ClassRecord* window = NewClassRecord("EditProbeWindow");
     window->superclass = WindowClass();
     window->instanceSize = kWindowInstanceSize;
-    ResetApplicationClassTable(2);
+    InstallMenus();
+    ResetApplicationClassTable(3);
     SetApplicationClass(0, window);
+    SetApplicationClass(2, FindClassC("MenuItem"));
     ClassRecord* base = FindClassC("EditField");
     ASSERT_NE(base, nullptr);
     ClassRecord* field = NewClassRecord("");
@@ -191,12 +207,17 @@ struct EditFields : ::testing::Test {
     AddHook(field, "GotFocus", reinterpret_cast<void*>(OnGotFocus));
     AddHook(field, "LostFocus", reinterpret_cast<void*>(OnLostFocus));
     AddHook(field, "KeyDown", reinterpret_cast<void*>(OnKeyDown));
+    RuntimeString* copy = str::makeC("EditCopy");
+    PrependMenuHandler(field, copy, reinterpret_cast<CodeAddress>(OnMenuCopy));
+    str::release(copy);
     SetApplicationClass(1, field);
+    gCopyHandled = false;
     SetMessageBoxHook(LogBox);
   }
   void TearDown() override {
     SetMessageBoxHook(nullptr);
     Close();
+    DestroyMenuBar();
     if (turn) {
       ReleaseMutex(turn);
       CloseHandle(turn);
@@ -565,4 +586,118 @@ TEST_F(EditFields, FocusComesAndGoesWithItsEvents) {
   vxtest::Pump();
   EXPECT_EQ(FocusPane(), AsControl(Get("B"))->pane);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"A GotFocus", "A LostFocus", "B GotFocus"}));
+}
+
+namespace {
+void PutTextOnClipboard(const char* text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  size_t n = std::strlen(text) + 1;
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, n);
+  std::memcpy(GlobalLock(g), text, n);
+  GlobalUnlock(g);
+  SetClipboardData(CF_TEXT, g);
+  CloseClipboard();
+}
+MenuItemObject* Item(const char* name) { return FindMenuItem(name, int32_t(std::strlen(name))); }
+std::string Enabled() {
+  std::string s;
+  for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"}) {
+    if (Item(name)->enabled) s += std::string(s.empty() ? "" : " ") + name;
+  }
+  return s;
+}
+}  // namespace
+
+TEST_F(EditFields, TheEditItemsFollowTheFocusedFieldsSelectionReadOnlyAndPassword) {
+  std::vector<unsigned char> bar = uitest::DescribeMenus(
+      {uitest::Top("Edit", {uitest::Item("Cut", "EditCut", "X", 2), uitest::Item("Copy", "EditCopy", "C", 2),
+                            uitest::Item("Paste", "EditPaste", "V", 2), uitest::Item("Clear", "EditClear", "", 2)})});
+  const char* problem = nullptr;
+  ASSERT_TRUE(BuildMenuBar(bar.data(), int32_t(bar.size()), &problem)) << problem;
+  Open({Field("Plain", 10, 10, 150, 22, {{"Text", "some words"}}),
+        Field("Fixed", 10, 40, 150, 22, {{"Text", "fixed words"}, {"ReadOnly", "True"}}),
+        Field("Secret", 10, 70, 150, 22, {{"Text", "word"}, {"Password", "True"}})});
+  ASSERT_NE(window, nullptr);
+  PutTextOnClipboard("pasted");
+  auto pass = [&](const char* name, int start, int end) {
+    SetFocusPane(AsControl(Get(name))->pane);
+    SendMessageA(Hwnd(name), EM_SETSEL, start, end);
+    EnablingPass();
+    return Enabled();
+  };
+  EXPECT_EQ(pass("Plain", 0, 4), "EditCut EditCopy EditPaste EditClear");
+  EXPECT_EQ(pass("Plain", 2, 2), "EditPaste");
+  EXPECT_EQ(pass("Fixed", 0, 5), "EditCopy");
+  EXPECT_EQ(pass("Secret", 0, 2), "EditPaste EditClear");
+  // A selection change applies the same rule at once.
+  SetFocusPane(AsControl(Get("Plain"))->pane);
+  editSelStartSetter(Get("Plain"), 0, 0);
+  editSelLengthSetter(Get("Plain"), 0, 4);
+  EXPECT_EQ(Enabled(), "EditCut EditCopy EditPaste EditClear");
+
+  // The commands: the field's own menu handler first; when it answers false
+  // the standard item does the editing.
+  Pane* plain = AsControl(Get("Plain"))->pane;
+  gEvents.clear();
+  EXPECT_TRUE(plain->MenuCommand(Item("EditClear")));
+  EXPECT_EQ(Take(editTextGetter(Get("Plain"), 0)), " words");
+  PutTextOnClipboard("pasted");
+  EXPECT_TRUE(plain->MenuCommand(Item("EditPaste")));
+  EXPECT_EQ(Take(editTextGetter(Get("Plain"), 0)), "pasted words");
+  editSelStartSetter(Get("Plain"), 0, 0);
+  editSelLengthSetter(Get("Plain"), 0, 6);
+  EXPECT_TRUE(plain->MenuCommand(Item("EditCopy")));  // its handler said no: copied
+  gCopyHandled = true;
+  EXPECT_TRUE(plain->MenuCommand(Item("EditCopy")));
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "Plain menu EditCopy"), 2);
+  EXPECT_TRUE(plain->MenuCommand(Item("EditCut")));
+  EXPECT_EQ(Take(editTextGetter(Get("Plain"), 0)), " words");
+  // A read-only field takes no clear, a password field no cut: not handled.
+  SendMessageA(Hwnd("Fixed"), EM_SETSEL, 0, 5);
+  EXPECT_FALSE(AsControl(Get("Fixed"))->pane->MenuCommand(Item("EditClear")));
+  EXPECT_EQ(WindowText("Fixed"), "fixed words");
+  SendMessageA(Hwnd("Secret"), EM_SETSEL, 0, 2);
+  EXPECT_FALSE(AsControl(Get("Secret"))->pane->MenuCommand(Item("EditCut")));
+  EXPECT_EQ(Take(editTextGetter(Get("Secret"), 0)), "word");
+  SetFocusPane(nullptr);
+}
+
+TEST_F(EditFields, AHandlerMayCloseTheFieldsWindowFromItsEvents) {
+  ClassRecord* closing = NewClassRecord("");
+  closing->superclass = FindClassC("EditField");
+  closing->instanceSize = closing->superclass->instanceSize;
+  AddHook(closing, "TextChange", reinterpret_cast<void*>(OnClosingTextChange));
+  AddHook(closing, "KeyDown", reinterpret_cast<void*>(OnKeyDown));
+  SetApplicationClass(1, closing);
+  // A key whose KeyDown closes the window.
+  Open({Field("Typist", 10, 10, 150, 22)});
+  ASSERT_NE(window, nullptr);
+  Type(Hwnd("Typist"), "q");
+  vxtest::Pump();
+  DisposeDeferred();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Typist KeyDown q"}));
+  Close();
+  // A TextChange from an assignment, from typing and from a selection
+  // replaced: each closes the window while the pane is at work.
+  for (int how = 0; how < 3; ++how) {
+    gEvents.clear();
+    Open({Field("Closer", 10, 10, 150, 22, {{"Styled", "True"}, {"Text", "abc"}})});
+    ASSERT_NE(window, nullptr);
+    RuntimeObject* f = Get("Closer");
+    RetainObject(f);
+    RuntimeString* t = S("new");
+    if (how == 0) editTextSetter(f, 0, t);
+    if (how == 1) Type(Hwnd("Closer"), "z");
+    if (how == 2) editSelTextSetter(f, 0, t);
+    str::release(t);
+    vxtest::Pump();
+    DisposeDeferred();
+    EXPECT_EQ(gEvents.back(), "Closer TextChange") << how;
+    EXPECT_EQ(AsControl(f)->pane, nullptr) << how;
+    // A field whose window has gone answers its stored values.
+    EXPECT_EQ(editSelStartGetter(f, 0), 0);
+    ReleaseObject(f);
+    Close();
+  }
 }
