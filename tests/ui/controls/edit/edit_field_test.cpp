@@ -1,7 +1,9 @@
 // EditFields in windows made from descriptions, seen from outside: the rich
 // edit controls they make, the window text other programs read, typed keys,
-// the events and their order, selections and formats, files written and
-// read, and the printer of the field's text.
+// the events and their order, selections and formats, the edit items, files
+// written and read, and the printer of the field's text. Freed memory is
+// filled and kept out of reuse, so a freed pane touched after a handler
+// closed its window shows.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,6 +24,7 @@
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "tests/ui/controls/control_window.h"
+#include "tests/ui/controls/freed_memory.h"
 #include "tests/ui/description_builder.h"
 #include "tests/ui/menus/menu_builder.h"
 #include "ui/controls/edit/edit_field.h"
@@ -678,6 +681,7 @@ TEST_F(EditFields, AHandlerMayCloseTheFieldsWindowFromItsEvents) {
   DisposeDeferred();
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Typist KeyDown q"}));
   Close();
+  EXPECT_TRUE(vxtest::FreedMemoryIntact());
   // A TextChange from an assignment, from typing and from a selection
   // replaced: each closes the window while the pane is at work.
   for (int how = 0; how < 3; ++how) {
@@ -699,5 +703,6 @@ TEST_F(EditFields, AHandlerMayCloseTheFieldsWindowFromItsEvents) {
     EXPECT_EQ(editSelStartGetter(f, 0), 0);
     ReleaseObject(f);
     Close();
+    EXPECT_TRUE(vxtest::FreedMemoryIntact()) << how;
   }
 }
