@@ -63,11 +63,7 @@ void EditPane::LoadFromFile(const char* path) {
   delete file;
   if (password_) {
     // The control shows what it read: that is the new real text, masked.
-    password_ = false;
-    RuntimeString* text = GetText();
-    actual_.assign(str::text(text), size_t(str::length(text)));
-    str::release(text);
-    password_ = true;
+    ActualFromWindow();
     ShowMasked();
   }
 }

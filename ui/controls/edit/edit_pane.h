@@ -62,6 +62,8 @@ class EditPane : public NativeControlPane {
   // The text: the real text in password mode, else the window text (a new
   // reference, nil when empty).
   RuntimeString* GetText() const;
+  // What the control shows (the mask in password mode); a new reference.
+  RuntimeString* WindowText() const;
   void SetText(RuntimeString* text);
   void SetSelection(EditRange r);
   EditRange Selection() const;
@@ -123,6 +125,7 @@ class EditPane : public NativeControlPane {
   void SendCharFormat(WPARAM scope, CHARFORMATA* f) const;
   CHARFORMATA SelectionFormat() const;
   void ShowMasked();
+  void ActualFromWindow();  // the real text becomes what the control shows
   void DeleteSelectionFromActual(EditRange r);
   void InsertIntoActual(int32_t at, const char* text, int32_t length);
   bool PasswordKey(WPARAM vk);

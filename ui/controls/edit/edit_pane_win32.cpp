@@ -164,10 +164,20 @@ LRESULT EditPane::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 RuntimeString* EditPane::GetText() const {
   if (password_) return str::make(actual_.data(), int32_t(actual_.size()));
+  return WindowText();
+}
+
+RuntimeString* EditPane::WindowText() const {
   HWND h = Handle();
   if (!h) return nullptr;
   int32_t n = GetWindowTextLengthA(h);
   return ReadInto(n + 1, [h](char* p, int32_t room) { return int32_t(GetWindowTextA(h, p, room)); });
+}
+
+void EditPane::ActualFromWindow() {
+  RuntimeString* text = WindowText();
+  actual_.assign(str::text(text), size_t(str::length(text)));
+  str::release(text);
 }
 
 void EditPane::SetText(RuntimeString* text) {
@@ -368,9 +378,7 @@ void EditPane::SetPassword(bool on) {
   EditRange r = Selection();
   if (on) {
     mask_ = kMask;
-    RuntimeString* text = GetText();
-    actual_.assign(str::text(text), size_t(str::length(text)));
-    str::release(text);
+    ActualFromWindow();
     password_ = true;
     ShowMasked();
   } else {

@@ -38,15 +38,10 @@ void DrawPlain(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int32_t y)
   HDC dc = BeginText(port);
   if (!dc || !port->target) return;
   // What the control shows: a password field prints its mask, never the word.
-  HWND h = p->pane->Handle();
-  int32_t n = h ? GetWindowTextLengthA(h) : 0;
-  if (n <= 0) return;
-  RuntimeString* s = str::make(nullptr, n);
+  RuntimeString* s = p->pane->WindowText();
   if (!s) return;
-  char* text = reinterpret_cast<char*>(str::writableByte(&s, 0));
-  int32_t got = GetWindowTextA(h, text, n + 1);
   PortOffset off = OffsetOf(port);
-  TextOutA(dc, off.X(x), off.Y(y), text, got);
+  TextOutA(dc, off.X(x), off.Y(y), str::text(s), str::length(s));
   str::release(s);
 }
 
@@ -88,18 +83,16 @@ int32_t DrawLines(HDC dc, const char* text, int32_t n, int32_t from, const RECT&
 int32_t RenderBlock(EditPane* pane, GraphicsPort* port, HDC dc, int32_t from, int32_t length, const TwipsRect& r) {
   int32_t next = pane->FormatRange(dc, from, length, r);
   if (next > from) return next;
-  HWND h = pane->Handle();
-  int32_t n = h ? GetWindowTextLengthA(h) : 0;
-  if (n <= from) return next;
-  RuntimeString* s = str::make(nullptr, n);
-  if (!s) return next;
-  char* text = reinterpret_cast<char*>(str::writableByte(&s, 0));
-  n = GetWindowTextA(h, text, n + 1);
+  RuntimeString* s = pane->WindowText();
+  if (str::length(s) <= from) {
+    str::release(s);
+    return next;
+  }
   int32_t dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
   RECT pixels = {MulDiv(r.left, dpiX, 1440), MulDiv(r.top, dpiY, 1440), MulDiv(r.right, dpiX, 1440),
                  MulDiv(r.bottom, dpiY, 1440)};
   if (port->selectedFont) SelectObject(dc, port->selectedFont);  // the control may have left its own
-  next = DrawLines(dc, text, n, from, pixels);
+  next = DrawLines(dc, str::text(s), str::length(s), from, pixels);
   str::release(s);
   return next;
 }

@@ -248,17 +248,8 @@ struct EditFields : ::testing::Test {
     vxtest::Pump();
     return window;
   }
-  RuntimeObject* Get(const char* name) {
-    RuntimeString* s = str::makeC(name);
-    RuntimeObject* o = RuntimeControlReference(window, s);
-    str::release(s);
-    if (o) ReleaseObject(o);  // the window keeps it
-    return o;
-  }
-  HWND Hwnd(const char* name) {
-    Pane* p = AsControl(Get(name))->pane;
-    return p ? p->Handle() : nullptr;
-  }
+  RuntimeObject* Get(const char* name) { return vxtest::ControlNamed(window, name); }
+  HWND Hwnd(const char* name) { return vxtest::ControlHandle(window, name); }
   std::string WindowText(const char* name) {
     char text[256] = {};
     GetWindowTextA(Hwnd(name), text, sizeof text);
