@@ -100,7 +100,10 @@ int32_t RenderBlock(EditPane* pane, GraphicsPort* port, HDC dc, int32_t from, in
 void DrawStyledBlock(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int32_t y, int32_t height) {
   EditPane* pane = p->pane;
   HDC dc = BeginText(port);
-  if (!dc) return;
+  if (!dc) {
+    p->eof = 1;
+    return;
+  }
   int32_t length = pane->TextLength();
   // The page's own mapping stays for whatever is drawn after the block.
   int saved = SaveDC(dc);
@@ -145,8 +148,9 @@ using namespace vx::ui;
 
 extern "C" {
 RuntimeObject* editStyleTextPrinter(RuntimeObject* field, RuntimeObject* graphics, int32_t width) {
-  EditPane* pane = IsEditField(field) ? static_cast<EditPane*>(AsControl(field)->pane) : nullptr;
-  if (!gPrinterClass || !pane) return nullptr;
+  if (!gPrinterClass || !IsEditField(field)) return nullptr;
+  // A field without a pane gives a printer that is at its end at once.
+  EditPane* pane = static_cast<EditPane*>(AsControl(field)->pane);
   RuntimeObject* o = CreateInstance(gPrinterClass);
   StyledPrinterObject* p = P(o);
   if (graphics) RetainObject(graphics);
@@ -155,8 +159,10 @@ RuntimeObject* editStyleTextPrinter(RuntimeObject* field, RuntimeObject* graphic
   p->position = 0;
   p->started = 1;
   p->eof = 0;
-  pane->AttachPrinter(p);
-  pane->ClearFormatCache();
+  if (pane) {
+    pane->AttachPrinter(p);
+    pane->ClearFormatCache();
+  }
   return o;
 }
 
@@ -172,8 +178,13 @@ void styledPrinterDrawBlock(RuntimeObject* o, int32_t x, int32_t y, int32_t heig
     p->pane->ClearFormatCache();
     return;
   }
+  // Without a Graphics (or with one whose page is gone) nothing can ever be
+  // printed: the text ends here rather than never.
   GraphicsPort* port = PortOf(p->graphics);
-  if (!port) return;
+  if (!port || !port->target) {
+    p->eof = 1;
+    return;
+  }
   if (!p->pane->Styled()) {
     DrawPlain(p, port, x, y);
     p->eof = 1;

@@ -559,12 +559,18 @@ TEST_F(EditFields, TheTextPrinterPrintsInBlocksAndStopsWhenTheFieldIsGone) {
   styledPrinterDrawBlock(stuck, 0, 0, 0);
   EXPECT_EQ(styledPrinterEOF(stuck, 0), 1u);
   ReleaseObject(stuck);
+  // Without a Graphics nothing can be printed: the printer is at its end.
+  RuntimeObject* blind = editStyleTextPrinter(Get("Rich"), nullptr, 150);
+  styledPrinterDrawBlock(blind, 0, 0, 60);
+  EXPECT_EQ(styledPrinterEOF(blind, 0), 1u);
+  ReleaseObject(blind);
   // After the window closes, the printer does nothing and is at its end.
   RuntimeObject* late = editStyleTextPrinter(Get("Rich"), page.graphics, 150);
   Close();
   styledPrinterDrawBlock(late, 0, 0, 60);
   EXPECT_EQ(styledPrinterEOF(late, 0), 1u);
   ReleaseObject(late);
+  EXPECT_TRUE(vxtest::FreedMemoryIntact());
 }
 
 TEST_F(EditFields, FocusComesAndGoesWithItsEvents) {
