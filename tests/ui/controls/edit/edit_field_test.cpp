@@ -346,6 +346,14 @@ TEST_F(EditFields, EditingThroughTheFieldReportsTheTextFirstThenTheSelection) {
   editSelTextSetter(rich, 0, x);
   str::release(x);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Rich SelChange 1+0", "Rich TextChange aXYbc", "Rich SelChange 3+0"}));
+  // The selected text is read whole, however long the selection.
+  std::string longText(40000, 'a');
+  longText += "end";
+  RuntimeString* big = str::make(longText.data(), int32_t(longText.size()));
+  editTextSetter(plain, 0, big);
+  str::release(big);
+  SendMessageA(Hwnd("Plain"), EM_SETSEL, 0, -1);
+  EXPECT_EQ(Take(editSelTextGetter(plain, 0)), longText);
   // Assigning Text keeps it as the field's Text.
   RuntimeString* t = S("new");
   editTextSetter(plain, 0, t);
