@@ -139,6 +139,8 @@ class EditPane : public NativeControlPane {
     EditPane* pane;
     bool was;
   };
+  // The window closed under the pane (a handler closed it): the control is gone.
+  bool Gone() const;
   bool ReportEdit();  // text changed, then selection changed; false when the pane is gone
 
   EditNotifier* notifier_;

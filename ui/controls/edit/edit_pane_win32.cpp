@@ -244,6 +244,8 @@ RuntimeString* EditPane::SelectedText() const {
 
 bool EditPane::ReportEdit() { return notifier_->TextChanged() && notifier_->SelectionChanged(); }
 
+bool EditPane::Gone() const { return !Handle() || !Window() || Window()->Closing() || !IsWindow(Handle()); }
+
 void EditPane::DeleteSelectionFromActual(EditRange r) {
   size_t start = size_t(r.start) < actual_.size() ? size_t(r.start) : actual_.size();
   size_t end = size_t(r.end) < actual_.size() ? size_t(r.end) : actual_.size();
@@ -362,6 +364,7 @@ bool EditPane::PasswordChar(HWND hwnd, WPARAM wp, LPARAM lp, LRESULT* result) {
   if (r.end > r.start) {
     DeleteSelectionFromActual(r);
     SendMessageA(hwnd, EM_REPLACESEL, TRUE, LPARAM(""));
+    if (Gone()) return true;  // a styled field's TextChange closed the window
   }
   InsertIntoActual(r.start, reinterpret_cast<const char*>(&c), 1);
   *result = CallOriginal(hwnd, WM_CHAR, WPARAM(static_cast<unsigned char>(mask_)), lp);
