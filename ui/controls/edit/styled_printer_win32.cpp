@@ -46,7 +46,7 @@ void DrawPlain(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int32_t y)
 }
 
 // The text from `from` as plain word-wrapped lines, as many as fit the
-// rectangle (device pixels), in the context's font; the next position.
+// rectangle, in the context's font and units; the next position.
 int32_t DrawLines(HDC dc, const char* text, int32_t n, int32_t from, const RECT& r) {
   TEXTMETRICA m;
   GetTextMetricsA(dc, &m);
@@ -77,22 +77,22 @@ int32_t DrawLines(HDC dc, const char* text, int32_t n, int32_t from, const RECT&
   return pos;
 }
 
-// The control's rendering of the range; where the control renders nothing
-// (some systems' rich edit controls do not format ranges), the text as plain
-// lines in the Graphics' font.
-int32_t RenderBlock(EditPane* pane, GraphicsPort* port, HDC dc, int32_t from, int32_t length, const TwipsRect& r) {
-  int32_t next = pane->FormatRange(dc, from, length, r);
-  if (next > from) return next;
+// Where the control renders nothing (some systems' rich edit controls do not
+// format ranges), the block is the text as plain lines in the Graphics' font,
+// in the Graphics' own units: width or height -1 runs to the page's edge.
+int32_t DrawPlainBlock(EditPane* pane, GraphicsPort* port, HDC dc, int32_t from, int32_t x, int32_t y,
+                       int32_t width, int32_t height) {
   RuntimeString* s = pane->WindowText();
   if (str::length(s) <= from) {
     str::release(s);
-    return next;
+    return from;
   }
-  int32_t dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-  RECT pixels = {MulDiv(r.left, dpiX, 1440), MulDiv(r.top, dpiY, 1440), MulDiv(r.right, dpiX, 1440),
-                 MulDiv(r.bottom, dpiY, 1440)};
-  if (port->selectedFont) SelectObject(dc, port->selectedFont);  // the control may have left its own
-  next = DrawLines(dc, str::text(s), str::length(s), from, pixels);
+  int32_t pageWidth = port->target->Width(), pageHeight = port->target->Height();
+  int32_t right = width == -1 || x + width > pageWidth ? pageWidth : x + width;
+  int32_t bottom = height == -1 ? pageHeight : y + height;
+  PortOffset off = OffsetOf(port);
+  RECT r = {off.X(x), off.Y(y), off.X(right), off.Y(bottom)};
+  int32_t next = DrawLines(dc, str::text(s), str::length(s), from, r);
   str::release(s);
   return next;
 }
@@ -110,8 +110,9 @@ void DrawStyledBlock(StyledPrinterObject* p, GraphicsPort* port, int32_t x, int3
   SetMapMode(dc, MM_TEXT);
   TwipsRect r = BlockRectangle(x, y, p->width, height, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES),
                                GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-  int32_t next = RenderBlock(pane, port, dc, p->position, length, r);
+  int32_t next = pane->FormatRange(dc, p->position, length, r);
   if (saved) RestoreDC(dc, saved);
+  if (next <= p->position) next = DrawPlainBlock(pane, port, dc, p->position, x, y, p->width, height);
   if (next >= length) {
     p->position = length;
     p->eof = 1;

@@ -19,10 +19,12 @@
 #include "base/strings/string.h"
 #include "files/folderitem/folder_item.h"
 #include "graphics/port/graphics_object.h"
+#include "graphics/printing/printer_setup.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
+#include "tests/graphics/print_spool.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/controls/freed_memory.h"
 #include "tests/ui/description_builder.h"
@@ -45,6 +47,8 @@ void InstallControls();
 void InstallFiles();
 void InstallMenus();
 }
+
+extern "C" void RuntimeGraphicsNextPage(RuntimeObject* g);
 
 namespace {
 std::vector<std::string> gEvents;
@@ -710,4 +714,30 @@ TEST_F(EditFields, AHandlerMayCloseTheFieldsWindowFromItsEvents) {
     Close();
     EXPECT_TRUE(vxtest::FreedMemoryIntact()) << how;
   }
+}
+
+TEST_F(EditFields, AStyledFieldPrintsPageByPageOnAPrinter) {
+  NEED_QUEUE();
+  InstallPrinting();
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += "printed line " + std::to_string(i) + "\r\n";
+  Open({Field("Rich", 10, 10, 250, 120, {{"Styled", "True"}, {"MultiLine", "True"}, {"Text", lines}})});
+  ASSERT_NE(window, nullptr);
+  std::set<std::string> before = vxtest::SpooledJobs();
+  RuntimeObject* g = RuntimeOpenPrinter(nullptr);
+  ASSERT_NE(g, nullptr);
+  RuntimeObject* printer = editStyleTextPrinter(Get("Rich"), g, -1);
+  int pages = 1;
+  for (styledPrinterDrawBlock(printer, 72, 72, 500); !styledPrinterEOF(printer, 0) && pages < 100;
+       styledPrinterDrawBlock(printer, 72, 72, 500)) {
+    RuntimeGraphicsNextPage(g);
+    ++pages;
+  }
+  EXPECT_GT(pages, 1);
+  EXPECT_LT(pages, 100);
+  ReleaseObject(printer);
+  ReleaseObject(g);  // the job ends with its Graphics
+  std::string ps = vxtest::NextJob(before);
+  ASSERT_FALSE(ps.empty()) << "no job reached the spool";
+  EXPECT_NE(ps.find("%%Pages: " + std::to_string(pages)), std::string::npos) << ps.substr(0, 400);
 }
