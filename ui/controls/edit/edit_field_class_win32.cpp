@@ -11,6 +11,7 @@
 #include "ui/controls/classes/control_classes.h"
 #include "ui/controls/edit/edit_field.h"
 #include "ui/controls/edit/edit_object.h"
+#include "ui/controls/edit/edit_menu_items.h"
 #include "ui/controls/edit/edit_pane.h"
 #include "ui/dispatch/fire.h"
 #include "ui/menus/menu_item.h"
@@ -37,62 +38,6 @@ EditPane* PaneOf(RuntimeObject* o) { return o ? static_cast<EditPane*>(C(o)->pan
 // away meanwhile (the handler closed the window).
 bool FireKept(RuntimeObject* o, int event) { return FireAndCheck(o, gEditEvents[event].descriptor); }
 
-enum EditItem { kEditCut, kEditCopy, kEditPaste, kEditClear };
-
-MenuItemObject* StandardItem(EditItem which) {
-  static const char* const kNames[] = {"EditCut", "EditCopy", "EditPaste", "EditClear"};
-  return FindMenuItem(kNames[which], int32_t(lstrlenA(kNames[which])));
-}
-
-bool ClipboardHoldsText() {
-  if (!OpenClipboard(nullptr)) return false;
-  bool text = IsClipboardFormatAvailable(CF_TEXT) != 0;
-  CloseClipboard();
-  return text;
-}
-
-// Which standard edit items the field's state allows.
-bool Allowed(EditPane* p, EditItem which) {
-  switch (which) {
-    case kEditCut: return p->HasSelection() && !p->ReadOnly() && !p->Password();
-    case kEditCopy: return p->HasSelection() && !p->Password();
-    case kEditClear: return p->HasSelection() && !p->ReadOnly();
-    case kEditPaste: return !p->ReadOnly() && ClipboardHoldsText();
-  }
-  return false;
-}
-
-// Items that do not exist are skipped.
-void EnableEditItems(RuntimeObject* field) {
-  EditPane* p = PaneOf(field);
-  if (!p) return;
-  for (EditItem which : {kEditCut, kEditCopy, kEditPaste, kEditClear}) {
-    if (MenuItemObject* item = StandardItem(which)) {
-      if (Allowed(p, which)) item->enabled = 1;
-    }
-  }
-}
-
-void DisableEditItems() {
-  for (EditItem which : {kEditCut, kEditCopy, kEditPaste, kEditClear}) {
-    if (MenuItemObject* item = StandardItem(which)) item->enabled = 0;
-  }
-}
-
-bool RunEditItem(EditPane* p, MenuItemObject* item) {
-  for (EditItem which : {kEditCut, kEditCopy, kEditClear, kEditPaste}) {
-    if (item != StandardItem(which) || !Allowed(p, which)) continue;
-    switch (which) {
-      case kEditCut: p->Cut(); break;
-      case kEditCopy: p->Copy(); break;
-      case kEditClear: p->Clear(); break;
-      case kEditPaste: p->Paste(); break;
-    }
-    return true;
-  }
-  return false;
-}
-
 class FieldNotifier : public EditNotifier {
  public:
   explicit FieldNotifier(RuntimeObject* field) : field_(field) {}
@@ -115,7 +60,7 @@ class FieldNotifier : public EditNotifier {
     bool live = FireKept(field_, kSelChange);
     if (live) {
       DisableEditItems();
-      EnableEditItems(field_);
+      if (EditPane* p = PaneOf(field_)) EnableEditItems(p);
     }
     e->suppressSelChange = 0;
     ReleaseObject(field_);
@@ -138,7 +83,7 @@ class FieldNotifier : public EditNotifier {
   // The standard edit items by the field's state, then the field's own
   // EnableMenuItems, which may still change them.
   void EnableMenuItems() override {
-    EnableEditItems(field_);
+    if (EditPane* p = PaneOf(field_)) EnableEditItems(p);
     FireKept(field_, kEnableMenuItems);
   }
   // The field's own menu handlers, nearest class first, then the standard
