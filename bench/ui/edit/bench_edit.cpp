@@ -13,6 +13,7 @@
 
 #include "base/strings/string.h"
 #include "bench/bench.h"
+#include "bench/ui/description_timing.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
@@ -59,11 +60,6 @@ std::vector<unsigned char> Description(int count, int width, int height) {
   return uitest::Describe(0, window, controls);
 }
 
-void Settle() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-}
-
 // The design values ours sends to each control: font, colours, read-only,
 // text and limit.
 void PeerSetUp(HWND c, HFONT font) {
@@ -105,16 +101,7 @@ HWND PeerWindow() {
 
 void BenchCreation(HFONT font) {
   std::vector<unsigned char> d = Description(kCount, 30, 13);
-  double ours = bench::Time(
-      [&] {
-        RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
-        bench::Keep(w);
-        RuntimeCloseWindow(w);
-        ReleaseObject(w);
-        DisposeDeferred();
-        Settle();
-      },
-      3);
+  double ours = bench::TimeOpenAndClose(d);
   double peer = bench::Time(
       [&] {
         HWND top = PeerWindow();
@@ -127,7 +114,7 @@ void BenchCreation(HFONT font) {
           bench::Keep(c);
         }
         DestroyWindow(top);
-        Settle();
+        bench::Settle();
       },
       3);
   bench::Report("1,000 EditFields through a description", ours, "CreateWindowExA of RichEdit", peer);
