@@ -16,6 +16,7 @@
 #include "runtime/startup/startup.h"
 #include "runtime/startup/startup_settings.h"
 #include "tests/core/settings_builder.h"
+#include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
 #include "tests/ui/menus/menu_builder.h"
 #include "ui/dispatch/keyboard_routing.h"
@@ -78,13 +79,7 @@ std::string TextOf(HWND h) {
   return text;
 }
 
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
+using vxtest::Pump;
 
 struct MdiTest : ::testing::Test {
   static void SetUpTestSuite() {
