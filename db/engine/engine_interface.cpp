@@ -5,7 +5,7 @@
 
 #include "base/platform/platform.h"
 #include "db/classes/database_cursor.h"
-#include "db/classes/open_cursors.h"
+#include "db/classes/open_objects.h"
 #include "db/engine/table_cursor.h"
 #include "db/query/result_cursor_definition.h"
 #include "db/tables/db_cursor.h"
@@ -199,6 +199,10 @@ const DBCursorDefinition kSchemaCursor = {
 }  // namespace
 
 const DBEngineDefinition* BuiltInEngineDefinition() { return &kEngine; }
+
+RuntimeObject* BuiltInResultCursor(EngineDatabase* db, void* result) {
+  return static_cast<RuntimeObject*>(CursorObject(db, result, TableCursorDefinition()));
+}
 const DBCursorDefinition* BuiltInTableCursorDefinition() { return &kTableCursor; }
 const DBCursorDefinition* BuiltInSchemaCursorDefinition() { return &kSchemaCursor; }
 
