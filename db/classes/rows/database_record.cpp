@@ -140,4 +140,21 @@ void setDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name, 
   if (picture) Set(record, name, nullptr, kTypeText);
 }
 
+int32_t DatabaseRecordFieldCount(RuntimeObject* record) {
+  int32_t n = 0;
+  for (DBValue* v = RecordValues(record); v; v = v->next) ++n;
+  return n;
+}
+
+RuntimeString* DatabaseRecordGetIndString(RuntimeObject* record, int32_t index) {
+  int32_t n = 1;
+  for (DBValue* v = RecordValues(record); v; v = v->next, ++n) {
+    if (n == index) {
+      str::retain(v->text);
+      return v->text;
+    }
+  }
+  return nullptr;
+}
+
 }  // extern "C"

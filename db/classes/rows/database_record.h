@@ -43,4 +43,8 @@ RuntimeObject* getDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString*
 void setDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* date);
 RuntimeObject* getDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name);
 void setDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* picture);
+// Methods of the class: the number of values, and value v counted from 1 in
+// list order ("" outside 1 .. FieldCount).
+int32_t DatabaseRecordFieldCount(RuntimeObject* record);
+RuntimeString* DatabaseRecordGetIndString(RuntimeObject* record, int32_t v);
 }

@@ -68,7 +68,4 @@ int32_t DatabaseQueryGetCount(RuntimeObject* query);
 RuntimeObject* DatabaseQueryGetRow(RuntimeObject* query, int32_t v);
 void DatabaseQueryAddReceiver(RuntimeObject* query, RuntimeObject* receiver);
 void DatabaseQueryRemoveReceiver(RuntimeObject* query, RuntimeObject* receiver);
-// DatabaseRecord's methods.
-int32_t DatabaseRecordFieldCount(RuntimeObject* record);
-RuntimeString* DatabaseRecordGetIndString(RuntimeObject* record, int32_t v);
 }
