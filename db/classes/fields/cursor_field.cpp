@@ -64,7 +64,7 @@ std::string Text(const RuntimeString* s) {
 }  // namespace
 
 ClassRecord* DatabaseCursorFieldClass() {
-  if (gFieldClass && FindClassC("DatabaseCursorField") == gFieldClass) return gFieldClass;
+  if (gFieldClass) return gFieldClass;  // class records live until the process ends
   gFieldClass = NewClassRecord("DatabaseCursorField");
   gFieldClass->instanceSize = sizeof(DatabaseCursorFieldObject);
   gFieldClass->builtIn = 1;
@@ -154,7 +154,7 @@ void cursorFieldStringValueSetter(RuntimeObject* field, int32_t, RuntimeString* 
 void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) { Stage(field, StringStr(value)); }
 
 void cursorFieldIntegerValueSetter(RuntimeObject* field, int32_t, int32_t value) {
-  Stage(field, str::textFromInteger(value));
+  Stage(field, DecimalText(value));
 }
 
 void cursorFieldDateValueSetter(RuntimeObject* field, int32_t, RuntimeObject* date) {

@@ -29,11 +29,6 @@ void Triple(const void* bytes, int32_t length, uint16_t out[3]) {
   if (bytes && length >= 6) std::memcpy(out, bytes, 6);
 }
 
-RuntimeString* Decimal(int32_t n) {
-  char buf[16];
-  int k = std::snprintf(buf, sizeof buf, "%d", int(n));
-  return str::make(buf, k);
-}
 
 RuntimeObject* NewDate(const dates::CalendarTime& c) {
   int64_t moment;
@@ -46,10 +41,22 @@ RuntimeObject* NewDate(const dates::CalendarTime& c) {
 
 }  // namespace
 
+RuntimeString* DecimalText(int32_t n) {
+  char buf[12];
+  char* p = buf + sizeof buf;
+  uint32_t v = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+  do {
+    *--p = char('0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (n < 0) *--p = '-';
+  return str::make(p, int32_t(buf + sizeof buf - p));
+}
+
 RuntimeString* ValueText(uint8_t type, const void* bytes, int32_t length) {
   switch (type) {
-    case kTypeSmallInt: return Decimal(Load<int16_t>(bytes, length));
-    case kTypeInteger: return Decimal(Load<int32_t>(bytes, length));
+    case kTypeSmallInt: return DecimalText(Load<int16_t>(bytes, length));
+    case kTypeInteger: return DecimalText(Load<int32_t>(bytes, length));
     case 4:
     case kTypeText:
     case kTypeLongText:

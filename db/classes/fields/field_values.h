@@ -9,6 +9,9 @@
 namespace vx {
 namespace db {
 
+// Decimal text; every integer read or written passes here, so the digits are
+// made by hand rather than through the formatted output.
+RuntimeString* DecimalText(int32_t n);
 // StringValue by type code: integers in decimal, floats and doubles as
 // StringStr gives them, text and long values as their bytes, Booleans as
 // "true" or "false", dates as year-month-day and times as

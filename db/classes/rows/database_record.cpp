@@ -42,7 +42,7 @@ std::string Text(const RuntimeString* s) {
 }  // namespace
 
 ClassRecord* DatabaseRecordClass() {
-  if (gRecordClass && FindClassC("DatabaseRecord") == gRecordClass) return gRecordClass;
+  if (gRecordClass) return gRecordClass;  // class records live until the process ends
   gRecordClass = NewClassRecord("DatabaseRecord");
   gRecordClass->instanceSize = sizeof(DatabaseRecordObject);
   gRecordClass->builtIn = 1;
@@ -121,7 +121,7 @@ int32_t getDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* nam
 }
 
 void setDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name, int32_t value) {
-  Set(record, name, str::textFromInteger(value), kTypeInteger);
+  Set(record, name, DecimalText(value), kTypeInteger);
 }
 
 RuntimeObject* getDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name) {
