@@ -134,9 +134,9 @@ RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int32_t index) {
 
 int32_t cursorFieldCount(RuntimeObject* cursor, int32_t) { return cursor ? CursorColumnCount(AsCursor(cursor)) : 0; }
 
-bool cursorBOFGetter(RuntimeObject* cursor, int32_t) { return cursor && AsCursor(cursor)->bof; }
+uint32_t cursorBOFGetter(RuntimeObject* cursor, int32_t) { return cursor && AsCursor(cursor)->bof ? 1 : 0; }
 
-bool cursorEOFGetter(RuntimeObject* cursor, int32_t) { return cursor && AsCursor(cursor)->eof; }
+uint32_t cursorEOFGetter(RuntimeObject* cursor, int32_t) { return cursor && AsCursor(cursor)->eof ? 1 : 0; }
 
 void cursorDeleteRecord(RuntimeObject* cursor) {
   if (!cursor) return;

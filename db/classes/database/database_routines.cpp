@@ -154,8 +154,8 @@ void databaseClose(RuntimeObject* database) {
   if (database) CloseDatabase(AsDatabase(database));
 }
 
-bool databaseErrorGetter(RuntimeObject* database, int32_t) {
-  return database && DatabaseErrorCode(AsDatabase(database)) != 0;
+uint32_t databaseErrorGetter(RuntimeObject* database, int32_t) {
+  return database && DatabaseErrorCode(AsDatabase(database)) != 0 ? 1 : 0;
 }
 
 int32_t databaseErrorCodeGetter(RuntimeObject* database, int32_t) {

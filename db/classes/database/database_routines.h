@@ -31,7 +31,7 @@ void databaseCommit(RuntimeObject* database);
 void databaseRollback(RuntimeObject* database);
 RuntimeString* getDatabaseProperty(RuntimeObject* database, RuntimeString* name);
 void databaseClose(RuntimeObject* database);
-bool databaseErrorGetter(RuntimeObject* database, int32_t parameter);
+uint32_t databaseErrorGetter(RuntimeObject* database, int32_t parameter);
 int32_t databaseErrorCodeGetter(RuntimeObject* database, int32_t parameter);
 RuntimeString* databaseErrorStringGetter(RuntimeObject* database, int32_t parameter);
 }
