@@ -1,12 +1,13 @@
-// The database classes' layer: their class records, the methods that
-// compiled code and the binding interfaces reach by name, and the project
-// databases of the application image.
+// The database classes' layer: their class records, their methods and the
+// binding interfaces they implement, and the project databases of the
+// application image.
 #include "base/strings/string.h"
 #include "db/classes/database/database_object.h"
 #include "db/classes/database_cursor.h"
 #include "db/classes/fields/cursor_field.h"
 #include "db/classes/rows/database_record.h"
 #include "db/classes/rows/scrollable_cursor.h"
+#include "runtime/binding/binding_interfaces.h"
 #include "runtime/loader/image_bounds.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -15,6 +16,11 @@
 namespace vx {
 namespace db {
 namespace {
+
+template <typename F>
+CodeAddress Routine(F* f) {
+  return reinterpret_cast<CodeAddress>(f);
+}
 
 void AddMethod(ClassRecord* cls, const char* name, CodeAddress routine) {
   RuntimeString* s = str::makeC(name);
@@ -53,29 +59,36 @@ void InstallDatabaseClasses() {
   DatabaseCursorClass();
   ClassRecord* field = DatabaseCursorFieldClass();
   if (!field->methodList) {
-    AddMethod(field, "getString", reinterpret_cast<CodeAddress>(&databaseCursorFieldGetString));
-    AddMethod(field, "setString", reinterpret_cast<CodeAddress>(&databaseCursorFieldSetString));
+    InterfaceMethodRoutine provider[] = {{"getString", Routine(&databaseCursorFieldGetString)}};
+    AddInterfaceImplementation(field, Interface::StringProvider, provider, 1);
+    AddMethod(field, "setString", Routine(&databaseCursorFieldSetString));
   }
   ClassRecord* record = DatabaseRecordClass();
   if (!record->methodList) {
-    AddMethod(record, "FieldCount", reinterpret_cast<CodeAddress>(&DatabaseRecordFieldCount));
-    AddMethod(record, "getIndString", reinterpret_cast<CodeAddress>(&DatabaseRecordGetIndString));
+    InterfaceMethodRoutine tuple[] = {{"FieldCount", Routine(&DatabaseRecordFieldCount)},
+                                      {"getIndString", Routine(&DatabaseRecordGetIndString)}};
+    AddInterfaceImplementation(record, Interface::TupleInterface, tuple, 2);
   }
   ClassRecord* scrollable = ScrollableCursorClass();
   if (!scrollable->methodList) {
-    AddMethod(scrollable, "ScrollableCursor", reinterpret_cast<CodeAddress>(&ScrollableCursorConstructor));
-    AddMethod(scrollable, "GetCount", reinterpret_cast<CodeAddress>(&ScrollableCursorGetCount));
-    AddMethod(scrollable, "GetRow", reinterpret_cast<CodeAddress>(&ScrollableCursorGetRow));
+    AddMethod(scrollable, "ScrollableCursor", Routine(&ScrollableCursorConstructor));
+    InterfaceMethodRoutine list[] = {{"GetCount", Routine(&ScrollableCursorGetCount)},
+                                     {"GetRow", Routine(&ScrollableCursorGetRow)}};
+    AddInterfaceImplementation(scrollable, Interface::ListDataProvider, list, 2);
   }
   ClassRecord* query = DatabaseQueryClass();
   if (!query->methodList) {
-    AddMethod(query, "RunQuery", reinterpret_cast<CodeAddress>(&databaseQueryRunQuery));
-    AddMethod(query, "GetCount", reinterpret_cast<CodeAddress>(&DatabaseQueryGetCount));
-    AddMethod(query, "GetRow", reinterpret_cast<CodeAddress>(&DatabaseQueryGetRow));
-    AddMethod(query, "addListDataNotificationReceiver", reinterpret_cast<CodeAddress>(&DatabaseQueryAddReceiver));
-    AddMethod(query, "removeListDataNotificationReceiver", reinterpret_cast<CodeAddress>(&DatabaseQueryRemoveReceiver));
-    AddMethod(query, "PerformAction", reinterpret_cast<CodeAddress>(&databaseQueryRunQuery));
-    AddMethod(query, "setString", reinterpret_cast<CodeAddress>(&databaseQuerySetParameter));
+    AddMethod(query, "RunQuery", Routine(&databaseQueryRunQuery));
+    InterfaceMethodRoutine list[] = {{"GetCount", Routine(&DatabaseQueryGetCount)},
+                                     {"GetRow", Routine(&DatabaseQueryGetRow)}};
+    AddInterfaceImplementation(query, Interface::ListDataProvider, list, 2);
+    InterfaceMethodRoutine notifier[] = {{"addListDataNotificationReceiver", Routine(&DatabaseQueryAddReceiver)},
+                                         {"removeListDataNotificationReceiver", Routine(&DatabaseQueryRemoveReceiver)}};
+    AddInterfaceImplementation(query, Interface::ListDataNotifier, notifier, 2);
+    InterfaceMethodRoutine action[] = {{"PerformAction", Routine(&databaseQueryRunQuery)}};
+    AddInterfaceImplementation(query, Interface::ActionNotificationReceiver, action, 1);
+    InterfaceMethodRoutine text[] = {{"setString", Routine(&databaseQuerySetParameter)}};
+    AddInterfaceImplementation(query, Interface::StringInterface, text, 1);
   }
   SetProjectItemBuilder(10, ProjectDatabase);
 }

@@ -16,6 +16,7 @@
 #include "db/classes/rows/scrollable_cursor.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item_routines.h"
+#include "runtime/binding/binding_interfaces.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -138,6 +139,8 @@ TEST_F(DatabaseFiles, RecordsGoInAndEveryFieldComesBack) {
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(Take(cursorFieldNameGetter(name, 0)), "name");
   EXPECT_EQ(Take(cursorFieldStringValueGetter(name, 0)), "Bob");
+  ASSERT_TRUE(LinkClassList());
+  EXPECT_EQ(Take(bind::GetString(name)), "Bob");  // a StringProvider
   EXPECT_EQ(cursorGetFieldByName(c, s("nobody")), nullptr);
   EXPECT_EQ(cursorGetFieldByIndex(c, 0), nullptr);
   EXPECT_EQ(cursorGetFieldByIndex(c, cursorFieldCount(c, 0) + 1), nullptr);
@@ -327,6 +330,7 @@ TEST_F(DatabaseFiles, AScrollableCursorReadsByRowNumberAndLeavesNoFiles) {
 // A list data receiver of the application: counts its reloads.
 int gReloads = 0;
 void Reload(RuntimeObject*) { ++gReloads; }
+void Inserted(RuntimeObject*, int32_t) {}
 
 TEST_F(DatabaseFiles, AQueryTakesItsParameterAsOneValueAndNotifies) {
   RuntimeObject* d = People("q.vxdb");
@@ -336,30 +340,35 @@ TEST_F(DatabaseFiles, AQueryTakesItsParameterAsOneValueAndNotifies) {
   stringSetter(q, offsetof(DatabaseQueryObject, sqlQuery), s("select id, name from people where name = '%1'"));
   static ClassRecord* receiverClass = [] {
     ClassRecord* cls = NewClassRecord("TestListReceiver");
-    RuntimeString* n = str::makeC("listDataReload");
-    AppendMethod(cls, n, reinterpret_cast<CodeAddress>(&Reload));
-    str::release(n);
+    InterfaceMethodRoutine list[] = {{"listDataInsertedRow", reinterpret_cast<CodeAddress>(&Inserted)},
+                                     {"listDataRemovedRow", reinterpret_cast<CodeAddress>(&Inserted)},
+                                     {"listDataReload", reinterpret_cast<CodeAddress>(&Reload)}};
+    AddInterfaceImplementation(cls, Interface::ListDataNotificationReceiver, list, 3);
     return cls;
   }();
+  ASSERT_TRUE(LinkClassList());
   RuntimeObject* receiver = CreateInstance(receiverClass);
-  DatabaseQueryAddReceiver(q, receiver);
+  bind::AddListDataReceiver(q, receiver);
   gReloads = 0;
   // The first GetCount runs the query without notifying.
-  EXPECT_EQ(DatabaseQueryGetCount(q), 0);
+  EXPECT_EQ(bind::GetCount(q), 0);
   EXPECT_EQ(gReloads, 0);
-  databaseQuerySetParameter(q, s("Bob"));
+  bind::SetString(q, s("Bob"));
   EXPECT_EQ(gReloads, 1);
-  EXPECT_EQ(DatabaseQueryGetCount(q), 1);
-  RuntimeObject* row = DatabaseQueryGetRow(q, 1);
-  EXPECT_EQ(Take(DatabaseRecordGetIndString(row, 2)), "Bob");
+  EXPECT_EQ(bind::GetCount(q), 1);
+  RuntimeObject* row = bind::GetRow(q, 1);
+  EXPECT_EQ(bind::FieldCount(row, 0), 2);
+  EXPECT_EQ(Take(bind::GetIndString(row, 2)), "Bob");
   ReleaseObject(row);
+  bind::PerformAction(q);  // a run, as an action receiver
+  EXPECT_EQ(gReloads, 2);
   // A parameter that would add a condition stays a name to compare with.
   databaseQuerySetParameter(q, s("x' OR '1'='1"));
   EXPECT_EQ(DatabaseQueryGetCount(q), 0);
-  EXPECT_EQ(gReloads, 2);
-  DatabaseQueryRemoveReceiver(q, receiver);
+  EXPECT_EQ(gReloads, 3);
+  bind::RemoveListDataReceiver(q, receiver);
   databaseQueryRunQuery(q);
-  EXPECT_EQ(gReloads, 2);
+  EXPECT_EQ(gReloads, 3);
   EXPECT_NE(query->result, nullptr);
   ReleaseObject(receiver);
   ReleaseObject(q);

@@ -38,29 +38,9 @@ void DestroyQuery(RuntimeObject* object, ClassRecord*) {
   q->sqlQuery = nullptr;
   ReleaseObject(q->result);
   q->result = nullptr;
-  while (ReceiverNode* n = q->receivers) {
-    q->receivers = n->next;
-    ReleaseObject(n->receiver);
-    delete n;
-  }
+  ClearReceivers(&q->receivers);
   str::release(q->parameter);
   q->parameter = nullptr;
-}
-
-// The first method of that name in the object's class chain (compare folded).
-CodeAddress MethodNamed(RuntimeObject* object, const char* name) {
-  for (ClassRecord* cls = object ? object->cls : nullptr; cls; cls = cls->superclass)
-    for (MethodNode* m = cls->methodList; m; m = m->next)
-      if (str::compareFoldedC(str::text(m->name) ? str::text(m->name) : "", name) == 0) return m->routine;
-  return nullptr;
-}
-
-// Sends "listDataReload" to every receiver, newest first.
-void NotifyReload(DatabaseQueryObject* q) {
-  for (ReceiverNode* n = q->receivers; n; n = n->next) {
-    if (CodeAddress routine = MethodNamed(n->receiver, "listDataReload"))
-      reinterpret_cast<void (*)(RuntimeObject*)>(routine)(n->receiver);
-  }
 }
 
 // Steps 1 and 2 of a run: the previous result released, the query's rows
@@ -157,7 +137,7 @@ void databaseQueryRunQuery(RuntimeObject* query) {
   DatabaseQueryObject* q = AsQuery(query);
   RetainObject(query);  // a receiver may drop the last other reference
   Run(q);
-  if (q->notificationDepth == 0) NotifyReload(q);
+  if (q->notificationDepth == 0) NotifyListData(&q->receivers, query);
   ReleaseObject(query);
 }
 
@@ -184,21 +164,11 @@ RuntimeObject* DatabaseQueryGetRow(RuntimeObject* query, int32_t v) {
 
 void DatabaseQueryAddReceiver(RuntimeObject* query, RuntimeObject* receiver) {
   if (!query || !receiver) return;
-  RetainObject(receiver);
-  AsQuery(query)->receivers = new ReceiverNode{AsQuery(query)->receivers, receiver};
+  AddReceiver(&AsQuery(query)->receivers, receiver);
 }
 
 void DatabaseQueryRemoveReceiver(RuntimeObject* query, RuntimeObject* receiver) {
-  if (!query) return;
-  for (ReceiverNode** p = &AsQuery(query)->receivers; *p; p = &(*p)->next) {
-    if ((*p)->receiver == receiver) {
-      ReceiverNode* n = *p;
-      *p = n->next;
-      ReleaseObject(n->receiver);
-      delete n;
-      return;
-    }
-  }
+  if (query) RemoveReceiver(&AsQuery(query)->receivers, receiver);
 }
 
 }  // extern "C"

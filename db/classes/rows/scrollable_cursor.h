@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "db/classes/rows/row_store.h"
+#include "runtime/binding/receiver_list.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -24,12 +25,6 @@ static_assert(offsetof(ScrollableCursorObject, rows) == 24, "ScrollableCursor: r
 static_assert(offsetof(ScrollableCursorObject, columnCount) == 28, "ScrollableCursor: column count");
 static_assert(offsetof(ScrollableCursorObject, tableNamesHead) == 32, "ScrollableCursor: table names");
 
-// A receiver of list data notifications, with one reference; newest first.
-struct ReceiverNode {
-  ReceiverNode* next;
-  RuntimeObject* receiver;
-};
-
 // 48 bytes, header included. Database and SQLQuery are plain stored fields.
 struct DatabaseQueryObject {
   RuntimeObject header;
@@ -38,7 +33,7 @@ struct DatabaseQueryObject {
   uint16_t hasRun;
   uint16_t notificationDepth;
   RuntimeObject* result;  // a ScrollableCursor, or nil
-  ReceiverNode* receivers;
+  ReceiverNode* receivers;  // list data notification receivers
   RuntimeString* parameter;
 };
 static_assert(sizeof(DatabaseQueryObject) == 48, "DatabaseQuery instance size");
