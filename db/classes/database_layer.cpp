@@ -1,6 +1,8 @@
 // The database classes' layer: their class records, their methods and the
 // binding interfaces they implement, and the project databases of the
 // application image.
+#include <cstddef>
+
 #include "base/strings/string.h"
 #include "db/classes/database/database_object.h"
 #include "db/classes/database_cursor.h"
@@ -11,6 +13,7 @@
 #include "runtime/loader/image_bounds.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "runtime/startup/startup.h"
 
 namespace vx {
@@ -89,6 +92,16 @@ void InstallDatabaseClasses() {
     AddInterfaceImplementation(query, Interface::ActionNotificationReceiver, action, 1);
     InterfaceMethodRoutine text[] = {{"setString", Routine(&databaseQuerySetParameter)}};
     AddInterfaceImplementation(query, Interface::StringInterface, text, 1);
+    // Plain stored fields; a window description names the Database by its
+    // project object number.
+    static PropertyEntry properties[] = {
+        {0, "Database", nullptr, reinterpret_cast<PropertyGetter>(Routine(&objGetter)),
+         reinterpret_cast<PropertySetter>(Routine(&objSetter)), int32_t(offsetof(DatabaseQueryObject, database))},
+        {0, "SQLQuery", &kStringType, reinterpret_cast<PropertyGetter>(Routine(&stringGetter)),
+         reinterpret_cast<PropertySetter>(Routine(&stringSetter)), int32_t(offsetof(DatabaseQueryObject, sqlQuery))},
+    };
+    properties[0].type = DatabaseClass();
+    AttachPropertyTable(query, properties, 2);
   }
   SetProjectItemBuilder(10, ProjectDatabase);
 }

@@ -20,6 +20,7 @@
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "tests/files/temp_folder.h"
 
 namespace vx {
@@ -337,7 +338,12 @@ TEST_F(DatabaseFiles, AQueryTakesItsParameterAsOneValueAndNotifies) {
   RuntimeObject* q = CreateInstance(DatabaseQueryClass());
   DatabaseQueryObject* query = reinterpret_cast<DatabaseQueryObject*>(q);
   objSetter(q, offsetof(DatabaseQueryObject, database), d);
-  stringSetter(q, offsetof(DatabaseQueryObject, sqlQuery), s("select id, name from people where name = '%1'"));
+  // SQLQuery as a window description sets it; setting it runs nothing.
+  EXPECT_TRUE(SetPropertyFromText(q, s("SQLQuery"), s("select id, name from people where name = '%1'")));
+  EXPECT_EQ(query->hasRun, 0);
+  const PropertyEntry* database = FindProperty(q->cls, "database", 8);
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(database->type, DatabaseClass());
   static ClassRecord* receiverClass = [] {
     ClassRecord* cls = NewClassRecord("TestListReceiver");
     InterfaceMethodRoutine list[] = {{"listDataInsertedRow", reinterpret_cast<CodeAddress>(&Inserted)},
