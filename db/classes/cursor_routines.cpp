@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/classes/database/database_object.h"
 #include "db/classes/database/database_routines.h"
 #include "db/classes/database/sql_fallbacks.h"
@@ -18,10 +19,6 @@ namespace db {
 namespace {
 
 DatabaseCursorObject* AsCursor(RuntimeObject* o) { return reinterpret_cast<DatabaseCursorObject*>(o); }
-
-std::string Text(const RuntimeString* s) {
-  return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-}
 
 // An update request as engine word 10 receives it.
 struct DBUpdateRequest {
@@ -57,7 +54,7 @@ void UpdateThroughOwner(DatabaseCursorObject* c) {
     if (c->definition->updateInformation &&
         c->definition->updateInformation(c->handle, change->column, &target, &targetLength, &where, &whereLength)) {
       requests.push_back(UpdateRequest{std::string(target, size_t(targetLength)),
-                                       std::string(where ? where : "", size_t(whereLength)), Text(change->text)});
+                                       std::string(where ? where : "", size_t(whereLength)), TextOf(change->text)});
     } else {
       leftOut.push_back(change->column);
     }
@@ -89,7 +86,7 @@ void UpdateThroughOwner(DatabaseCursorObject* c) {
       if (now && !code) {
         code = now;
         str::Ref m(databaseErrorStringGetter(&owner->header, 0));
-        message = Text(m.get());
+        message = TextOf(m.get());
       }
     }
     if (code) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/classes/open_objects.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -29,11 +30,7 @@ void DestroyCursor(RuntimeObject* object, ClassRecord*) { CloseCursor(reinterpre
 
 ClassRecord* DatabaseCursorClass() {
   if (gCursorClass && FindClassC("DatabaseCursor") == gCursorClass) return gCursorClass;
-  gCursorClass = NewClassRecord("DatabaseCursor");
-  gCursorClass->instanceSize = sizeof(DatabaseCursorObject);
-  gCursorClass->builtIn = 1;
-  gCursorClass->destructor = DestroyCursor;
-  RegisterClass(gCursorClass);
+  gCursorClass = MakeDatabaseClass("DatabaseCursor", sizeof(DatabaseCursorObject), DestroyCursor, false);
   return gCursorClass;
 }
 

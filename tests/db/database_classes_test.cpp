@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/strings/string.h"
+#include "classes_test_util.h"
 #include "db/classes/database/database_object.h"
 #include "db/classes/database/database_routines.h"
 #include "db/classes/database_cursor.h"
@@ -27,27 +28,6 @@ namespace vx {
 namespace db {
 namespace test {
 namespace {
-
-std::string Take(RuntimeString* s) {
-  std::string t(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-  str::release(s);
-  return t;
-}
-
-// Strings that live as long as the test.
-class Strings {
- public:
-  ~Strings() {
-    for (RuntimeString* s : held_) str::release(s);
-  }
-  RuntimeString* operator()(const std::string& t) {
-    held_.push_back(str::make(t.data(), int32_t(t.size())));
-    return held_.back();
-  }
-
- private:
-  std::vector<RuntimeString*> held_;
-};
 
 // Every row from where the cursor stands, fields through IdxField and
 // StringValue joined by "|"; the cursor is left at its end.

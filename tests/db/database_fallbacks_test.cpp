@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classes_test_util.h"
 #include "db/classes/database/database_object.h"
 #include "db/classes/database/sql_fallbacks.h"
 #include "db/classes/database_cursor.h"
@@ -22,23 +23,6 @@ namespace vx {
 namespace db {
 namespace test {
 namespace {
-
-std::string Text(RuntimeString* s) {
-  std::string t(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-  str::release(s);
-  return t;
-}
-
-struct Strings {
-  std::vector<str::Ref*> held;
-  RuntimeString* operator()(const char* t) {
-    held.push_back(new str::Ref(str::makeC(t)));
-    return held.back()->get();
-  }
-  ~Strings() {
-    for (str::Ref* r : held) delete r;
-  }
-};
 
 class RecordTest : public ::testing::Test {
  protected:
@@ -60,11 +44,11 @@ TEST_F(RecordTest, InsertNamesTheColumnsNewestFirstAndQuotesText) {
   setDatabaseRecordColumn(record, s("name"), s("O'Hara"));
   EXPECT_EQ(Insert("t"), "insert into [t]([name],[id]) values ('O''Hara',5)");
   EXPECT_EQ(DatabaseRecordFieldCount(record), 2);
-  EXPECT_EQ(Text(DatabaseRecordGetIndString(record, 1)), "O'Hara");
-  EXPECT_EQ(Text(DatabaseRecordGetIndString(record, 3)), "");
+  EXPECT_EQ(Take(DatabaseRecordGetIndString(record, 1)), "O'Hara");
+  EXPECT_EQ(Take(DatabaseRecordGetIndString(record, 3)), "");
   // A later set of the same column (compare folded) keeps its node and type.
   setDatabaseRecordColumn(record, s("ID"), s("x"));
-  EXPECT_EQ(Text(getDatabaseRecordColumn(record, s("Id"))), "x");
+  EXPECT_EQ(Take(getDatabaseRecordColumn(record, s("Id"))), "x");
   EXPECT_EQ(RecordValues(record)->next->type, 3);
   // A number column's text that is no plain number is a quoted text: it can
   // never be more statement.
@@ -94,11 +78,11 @@ TEST_F(RecordTest, TypedColumnsReadTheirText) {
   RuntimeObject* date = NewDateOfDay(2001, 3, 5);
   ASSERT_NE(date, nullptr);
   setDatabaseRecordDateColumn(record, s("born"), date);
-  EXPECT_EQ(Text(getDatabaseRecordColumn(record, s("born"))), "2001-3-5");
+  EXPECT_EQ(Take(getDatabaseRecordColumn(record, s("born"))), "2001-3-5");
   EXPECT_EQ(RecordValues(record)->type, 8);
   RuntimeObject* back = getDatabaseRecordDateColumn(record, s("born"));
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(Text(DateText(back)), "2001-3-5");
+  EXPECT_EQ(Take(DateText(back)), "2001-3-5");
   ReleaseObject(back);
   ReleaseObject(date);
   EXPECT_EQ(getDatabaseRecordMacPictColumn(record, s("born")), nullptr);
@@ -199,16 +183,16 @@ TEST(TypedGetters, AnswerByTheDeliveredTypeCode) {
     RuntimeObject* field = cursorGetFieldByIndex(cursor, 1);
     ASSERT_NE(field, nullptr);
     gReleases = 0;
-    EXPECT_EQ(Text(cursorFieldStringValueGetter(field, 0)), c.text) << int(c.value.type);
+    EXPECT_EQ(Take(cursorFieldStringValueGetter(field, 0)), c.text) << int(c.value.type);
     EXPECT_DOUBLE_EQ(cursorFieldDoubleValueGetter(field, 0), c.number) << int(c.value.type);
     // Truncated toward zero; beyond the range the nearest integer (a date's seconds).
     int32_t integer = c.number > 2147483647.0 ? 2147483647 : int32_t(c.number);
     EXPECT_EQ(cursorFieldIntegerValueGetter(field, 0), integer) << int(c.value.type);
-    EXPECT_EQ(Text(cursorFieldNativeValueGetter(field, 0)),
+    EXPECT_EQ(Take(cursorFieldNativeValueGetter(field, 0)),
               std::string(c.value.bytes.begin(), c.value.bytes.end())) << int(c.value.type);
     EXPECT_EQ(gReleases, 4);  // every read released its value at once
     // The engine gives no names: "field" and the column number.
-    EXPECT_EQ(Text(cursorFieldNameGetter(field, 0)), "field1");
+    EXPECT_EQ(Take(cursorFieldNameGetter(field, 0)), "field1");
     ReleaseObject(field);
     ReleaseObject(cursor);
   }
@@ -219,7 +203,7 @@ TEST(TypedGetters, AnswerByTheDeliveredTypeCode) {
   RuntimeObject* day = cursorGetFieldByIndex(cursor, 1);
   RuntimeObject* date = cursorFieldDateValueGetter(day, 0);
   ASSERT_NE(date, nullptr);
-  EXPECT_EQ(Text(DateText(date)), "2001-3-5");
+  EXPECT_EQ(Take(DateText(date)), "2001-3-5");
   EXPECT_EQ(dateFieldGetter(date, dates::kHour), 0);
   ReleaseObject(date);
   Strings s;

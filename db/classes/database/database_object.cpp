@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/check/integrity_check.h"
 #include "db/classes/database/data_sources.h"
 #include "db/classes/database_cursor.h"
@@ -91,11 +92,7 @@ void TakeOver(DatabaseObject* d, RuntimeObject* from) {
 
 ClassRecord* DatabaseClass() {
   if (gDatabaseClass && FindClassC("Database") == gDatabaseClass) return gDatabaseClass;
-  gDatabaseClass = NewClassRecord("Database");
-  gDatabaseClass->instanceSize = sizeof(DatabaseObject);
-  gDatabaseClass->builtIn = 1;
-  gDatabaseClass->destructor = DestroyDatabase;
-  RegisterClass(gDatabaseClass);
+  gDatabaseClass = MakeDatabaseClass("Database", sizeof(DatabaseObject), DestroyDatabase, false);
   return gDatabaseClass;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/classes/database/database_object.h"
 #include "db/classes/database/database_routines.h"
 #include "db/classes/database/sql_fallbacks.h"
@@ -15,10 +16,6 @@
 namespace vx {
 namespace db {
 namespace {
-
-std::string Text(const RuntimeString* s) {
-  return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-}
 
 bool BuiltIn(const DatabaseObject* d) { return d->definition == BuiltInEngineDefinition(); }
 
@@ -62,6 +59,18 @@ void Run(DatabaseObject* d, const std::string& text, RuntimeObject** rows) {
   }
 }
 
+// Commit or Rollback: never connects; the engine's entry, else its SQL text.
+void EndTransaction(RuntimeObject* database, bool commit) {
+  DatabaseObject* d = database ? AsDatabase(database) : nullptr;
+  if (!d || !d->definition || !d->handle) return;
+  if (void (*entry)(void*) = commit ? d->definition->commit : d->definition->rollback) {
+    entry(d->handle);
+  } else if (d->definition->executeSQL) {
+    str::Ref text(str::makeC(commit ? "commit" : "rollback"));
+    d->definition->executeSQL(d->handle, text.get());
+  }
+}
+
 }  // namespace
 
 void ExecuteStatement(DatabaseObject* d, const std::string& text) {
@@ -77,14 +86,14 @@ using namespace vx::db;
 extern "C" {
 
 void databaseSQLExecute(RuntimeObject* database, RuntimeString* statement) {
-  if (database) ExecuteStatement(AsDatabase(database), Text(statement));
+  if (database) ExecuteStatement(AsDatabase(database), TextOf(statement));
 }
 
 RuntimeObject* databaseSQLSelect(RuntimeObject* database, RuntimeString* statement) {
   if (!database || !Connect(AsDatabase(database))) return nullptr;
   DatabaseObject* d = AsDatabase(database);
   RuntimeObject* rows = nullptr;
-  Run(d, Text(statement), &rows);
+  Run(d, TextOf(statement), &rows);
   Own(d, rows);
   return rows;
 }
@@ -99,7 +108,7 @@ void databaseInsertRecord(RuntimeObject* database, RuntimeString* table, Runtime
     return;
   }
   std::string statement;
-  if (!InsertStatement(Text(table), values, &statement)) {
+  if (!InsertStatement(TextOf(table), values, &statement)) {
     SetError(d, sql::kErrInvalid, "Invalid table or column name");
     return;
   }
@@ -120,29 +129,9 @@ RuntimeObject* databaseFieldSchema(RuntimeObject* database, RuntimeString* table
   return static_cast<RuntimeObject*>(d->definition->fieldSchema(d->handle, table));
 }
 
-void databaseCommit(RuntimeObject* database) {
-  if (!database) return;
-  DatabaseObject* d = AsDatabase(database);
-  if (!d->definition || !d->handle) return;
-  if (d->definition->commit) {
-    d->definition->commit(d->handle);
-  } else if (d->definition->executeSQL) {
-    str::Ref text(str::makeC("commit"));
-    d->definition->executeSQL(d->handle, text.get());
-  }
-}
+void databaseCommit(RuntimeObject* database) { EndTransaction(database, true); }
 
-void databaseRollback(RuntimeObject* database) {
-  if (!database) return;
-  DatabaseObject* d = AsDatabase(database);
-  if (!d->definition || !d->handle) return;
-  if (d->definition->rollback) {
-    d->definition->rollback(d->handle);
-  } else if (d->definition->executeSQL) {
-    str::Ref text(str::makeC("rollback"));
-    d->definition->executeSQL(d->handle, text.get());
-  }
-}
+void databaseRollback(RuntimeObject* database) { EndTransaction(database, false); }
 
 RuntimeString* getDatabaseProperty(RuntimeObject* database, RuntimeString* name) {
   if (!database || !Connect(AsDatabase(database))) return nullptr;

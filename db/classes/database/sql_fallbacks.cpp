@@ -2,14 +2,11 @@
 #include "db/classes/database/sql_fallbacks.h"
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 
 namespace vx {
 namespace db {
 namespace {
-
-std::string Text(const RuntimeString* s) {
-  return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-}
 
 // What the dialect reads as one number: an optional "-", digits, and at most
 // one "." between digits.
@@ -54,8 +51,8 @@ bool InsertStatement(const std::string& table, const DBValue* values, std::strin
   if (!BracketedName(table, &name)) return false;
   *out = "insert into " + name + "(";
   for (const DBValue* v = values; v; v = v->next) {
-    if (!BracketedName(Text(v->column), &name)) return false;
-    std::string text = Text(v->text);
+    if (!BracketedName(TextOf(v->column), &name)) return false;
+    std::string text = TextOf(v->text);
     bool number = (v->type == 3 || v->type == 7) && PlainNumber(text);
     names += (v == values ? "" : ",") + name;
     texts += (v == values ? "" : ",") + (number ? text : QuotedText(text));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/classes/database_cursor.h"
 #include "db/classes/fields/field_values.h"
 #include "db/tables/record_format.h"
@@ -57,19 +58,11 @@ void Stage(RuntimeObject* field, RuntimeString* text) {
   SetPendingChange(c, AsField(field)->column, text);
 }
 
-std::string Text(const RuntimeString* s) {
-  return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-}
-
 }  // namespace
 
 ClassRecord* DatabaseCursorFieldClass() {
   if (gFieldClass) return gFieldClass;  // class records live until the process ends
-  gFieldClass = NewClassRecord("DatabaseCursorField");
-  gFieldClass->instanceSize = sizeof(DatabaseCursorFieldObject);
-  gFieldClass->builtIn = 1;
-  gFieldClass->destructor = DestroyField;
-  RegisterClass(gFieldClass);
+  gFieldClass = MakeDatabaseClass("DatabaseCursorField", sizeof(DatabaseCursorFieldObject), DestroyField, false);
   return gFieldClass;
 }
 
@@ -123,7 +116,7 @@ RuntimeString* cursorFieldNativeValueGetter(RuntimeObject* field, int32_t) {
 
 RuntimeObject* cursorFieldDateValueGetter(RuntimeObject* field, int32_t) {
   if (!field || !OnRow(AsField(field)->cursor)) return nullptr;
-  if (DBChange* change = Change(AsField(field))) return DateFromText(Text(change->text));
+  if (DBChange* change = Change(AsField(field))) return DateFromText(TextOf(change->text));
   return Delivered(AsField(field), [](uint8_t type, const void* bytes, int32_t length) -> RuntimeObject* {
     if (type == kTypeDate && bytes && length >= 6) {
       const uint8_t* b = static_cast<const uint8_t*>(bytes);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/classes/database/database_routines.h"
 #include "db/classes/fields/field_values.h"
 #include "db/tables/engine_database.h"
@@ -35,20 +36,11 @@ RuntimeString* ColumnText(RuntimeObject* record, RuntimeString* name) {
   return v ? v->text : nullptr;
 }
 
-std::string Text(const RuntimeString* s) {
-  return std::string(str::text(s) ? str::text(s) : "", size_t(str::length(s)));
-}
-
 }  // namespace
 
 ClassRecord* DatabaseRecordClass() {
   if (gRecordClass) return gRecordClass;  // class records live until the process ends
-  gRecordClass = NewClassRecord("DatabaseRecord");
-  gRecordClass->instanceSize = sizeof(DatabaseRecordObject);
-  gRecordClass->builtIn = 1;
-  gRecordClass->secondFlag = 1;
-  gRecordClass->destructor = DestroyRecord;
-  RegisterClass(gRecordClass);
+  gRecordClass = MakeDatabaseClass("DatabaseRecord", sizeof(DatabaseRecordObject), DestroyRecord, true);
   return gRecordClass;
 }
 
@@ -117,7 +109,7 @@ void setDatabaseRecordDoubleColumn(RuntimeObject* record, RuntimeString* name, d
 }
 
 int32_t getDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name) {
-  return IntegerFromText(Text(ColumnText(record, name)));
+  return IntegerFromText(TextOf(ColumnText(record, name)));
 }
 
 void setDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name, int32_t value) {
@@ -125,7 +117,7 @@ void setDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name, 
 }
 
 RuntimeObject* getDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name) {
-  return DateFromText(Text(ColumnText(record, name)));
+  return DateFromText(TextOf(ColumnText(record, name)));
 }
 
 void setDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* date) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "db/classes/class_support.h"
 #include "db/classes/database/database_routines.h"
 #include "db/classes/database/sql_fallbacks.h"
 #include "db/classes/database_cursor.h"
@@ -67,22 +68,13 @@ void Run(DatabaseQueryObject* q) {
 
 ClassRecord* ScrollableCursorClass() {
   if (gScrollableClass && FindClassC("ScrollableCursor") == gScrollableClass) return gScrollableClass;
-  gScrollableClass = NewClassRecord("ScrollableCursor");
-  gScrollableClass->instanceSize = sizeof(ScrollableCursorObject);
-  gScrollableClass->builtIn = 1;
-  gScrollableClass->secondFlag = 1;
-  gScrollableClass->destructor = DestroyScrollable;
-  RegisterClass(gScrollableClass);
+  gScrollableClass = MakeDatabaseClass("ScrollableCursor", sizeof(ScrollableCursorObject), DestroyScrollable, true);
   return gScrollableClass;
 }
 
 ClassRecord* DatabaseQueryClass() {
   if (gQueryClass && FindClassC("DatabaseQuery") == gQueryClass) return gQueryClass;
-  gQueryClass = NewClassRecord("DatabaseQuery");
-  gQueryClass->instanceSize = sizeof(DatabaseQueryObject);
-  gQueryClass->builtIn = 1;
-  gQueryClass->destructor = DestroyQuery;
-  RegisterClass(gQueryClass);
+  gQueryClass = MakeDatabaseClass("DatabaseQuery", sizeof(DatabaseQueryObject), DestroyQuery, false);
   return gQueryClass;
 }
 
