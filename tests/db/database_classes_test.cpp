@@ -15,6 +15,8 @@
 #include "db/classes/open_objects.h"
 #include "db/classes/rows/database_record.h"
 #include "db/classes/rows/scrollable_cursor.h"
+#include "db/storage/db_storage.h"
+#include "db/tables/engine_database.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "runtime/binding/binding_interfaces.h"
@@ -469,6 +471,38 @@ TEST(OtherEngines, AChangeThatCannotBeWrittenSetsTheError) {
   EXPECT_EQ(engine.executed, (std::vector<std::string>{"commit", "rollback"}));
   databaseClose(d);
   ReleaseObject(d);
+}
+
+// The built-in engine under a definition of its own words but not its
+// identity, as a plug-in engine without SQL-text entries: statements go
+// through create table, add record, table cursor and the cursor entries.
+TEST_F(DatabaseFiles, StatementsReachAnEngineThroughItsTableEntries) {
+  DbFault fault;
+  EngineDatabase* engine = EngineDatabase::Create(OsDbStorage(), (folder / "t.vxdb").c_str(), &fault);
+  ASSERT_NE(engine, nullptr);
+  static DBEngineDefinition tables = *BuiltInEngineDefinition();
+  RuntimeObject* d = VOXAdbDatabaseFromDBDatabase(engine, &tables);
+  ASSERT_NE(d, nullptr);
+  Execute(d, "create table people (id integer not null, name varchar, primary key (id))");
+  Execute(d, "alter table people add city varchar");
+  Execute(d, "insert into people (id, name, city) values (1, 'Ann', 'Oslo')");
+  Execute(d, "insert into people (id, name) values (2, 'Bob')");
+  Execute(d, "insert into people (id, name) values (3, 'Cy')");
+  Execute(d, "update people set city = 'Rome' where name = 'Bob'");
+  Execute(d, "delete from people where id = 3");
+  Execute(d, "commit");
+  EXPECT_EQ(Select(d, "select id, name, city from people"), (std::vector<std::string>{"1|Ann|Oslo", "2|Bob|Rome"}));
+  EXPECT_EQ(Select(d, "select name from people where city = 'Oslo'"), (std::vector<std::string>{"Ann"}));
+  // What a table cursor cannot give is refused, saying so.
+  EXPECT_EQ(databaseSQLSelect(d, s("select name from people order by name")), nullptr);
+  EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrStatementFailed);
+  EXPECT_EQ(databaseSQLSelect(d, s("select name from nowhere")), nullptr);
+  EXPECT_TRUE(databaseErrorGetter(d, 0));
+  databaseClose(d);
+  ReleaseObject(d);
+  RuntimeObject* again = OpenDatabase("t.vxdb");
+  EXPECT_EQ(Select(again, "select id, city from people"), (std::vector<std::string>{"1|Oslo", "2|Rome"}));
+  ReleaseObject(again);
 }
 
 TEST(ProjectDatabases, OneThatCannotConnectSaysSo) {

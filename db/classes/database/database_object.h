@@ -34,7 +34,7 @@ static_assert(offsetof(DatabaseObject, errorMessage) == 48, "Database: error mes
 enum : int32_t {
   kErrCannotConnect = 2020,     // a project database's data source cannot be opened
   kErrNotUpdatable = 2021,      // a changed column cannot be named for an UPDATE
-  kErrStatementFailed = 2022,   // an engine's SQL-text entries are all the class can reach
+  kErrStatementFailed = 2022,   // the engine lacks the entries a statement needs
 };
 
 ClassRecord* DatabaseClass();

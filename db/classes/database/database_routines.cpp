@@ -9,6 +9,7 @@
 #include "db/classes/database/database_object.h"
 #include "db/classes/database/database_routines.h"
 #include "db/classes/database/sql_fallbacks.h"
+#include "db/classes/database/table_statements.h"
 #include "db/classes/database_cursor.h"
 #include "db/query/executor.h"
 #include "runtime/objects/objects.h"
@@ -49,13 +50,15 @@ void Run(DatabaseObject* d, const std::string& text, RuntimeObject** rows) {
     if (!*rows && db->ErrorCode()) SetError(d, db->ErrorCode(), db->ErrorMessage());
     return;
   }
+  // An engine that takes SQL text gets it unparsed; another gets the
+  // statement through its table-level entries.
   str::Ref statement(str::make(text.data(), int32_t(text.size())));
   if (rows && d->definition->selectSQL) {
     *rows = static_cast<RuntimeObject*>(d->definition->selectSQL(d->handle, statement.get()));
   } else if (!rows && d->definition->executeSQL) {
     d->definition->executeSQL(d->handle, statement.get());
   } else {
-    SetError(d, kErrStatementFailed, "This database's engine takes no SQL statements");
+    RunThroughTableEntries(d, text, rows);
   }
 }
 
