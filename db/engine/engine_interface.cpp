@@ -67,7 +67,10 @@ void CreateTable(void* h, RuntimeString* table, DBColumnDefinition* columns, con
 }
 
 void AddRecord(void* h, RuntimeString* table, DBValue* values) {
+  size_t count = 0;
+  for (DBValue* v = values; v; v = v->next) ++count;
   std::vector<ValueSpec> specs;
+  specs.reserve(count);  // one allocation a record: InsertRecord calls come by the hundred thousand
   for (DBValue* v = values; v; v = v->next) specs.push_back(ValueSpec{Text(v->column), Text(v->text)});
   Db(h)->InsertRecord(Text(table).c_str(), specs);
 }
