@@ -307,6 +307,14 @@ TEST_F(DatabaseFiles, AScrollableCursorReadsByRowNumberAndLeavesNoFiles) {
   ScrollableCursorConstructor(sc, nullptr);
   EXPECT_EQ(ScrollableCursorGetRow(sc, 1), nullptr);
   ReleaseObject(sc);
+  // A cursor closed before its end has no rows left.
+  c = databaseSQLSelect(d, s("select * from people"));
+  cursorClose(c);
+  sc = CreateInstance(ScrollableCursorClass());
+  ScrollableCursorConstructor(sc, c);
+  EXPECT_EQ(ScrollableCursorGetCount(sc), 0);
+  ReleaseObject(sc);
+  ReleaseObject(c);
   ReleaseObject(d);
 }
 

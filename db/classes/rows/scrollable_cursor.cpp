@@ -93,7 +93,7 @@ void ScrollableCursorConstructor(RuntimeObject* self, RuntimeObject* cursor) {
   if (!s->rows || !cursor || !ObjectIsa(cursor, DatabaseCursorClass())) return;
   DatabaseCursorObject* c = reinterpret_cast<DatabaseCursorObject*>(cursor);
   s->columnCount = CursorColumnCount(c);
-  while (!c->eof) {
+  while (c->handle && !c->eof) {  // a closed cursor has no rows left
     if (!s->rows->AddRow()) break;
     for (int32_t i = 1; i <= s->columnCount; ++i) {
       RuntimeObject* field = cursorGetFieldByIndex(cursor, i);
