@@ -2,6 +2,9 @@
 // files on the disk, called as compiled code calls them; and over engines of
 // other kinds that lack entries the classes then do without.
 #include <gtest/gtest.h>
+#ifndef VX_WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -246,6 +249,16 @@ TEST_F(DatabaseFiles, ANewDatabaseReplacesAFileOnlyOnceItIsWhole) {
   ReleaseObject(d);
   // A folder that does not exist: nil, and nothing made.
   EXPECT_EQ(NewDatabase("none/x.vxdb"), nullptr);
+  // When the new file cannot be made (a folder holds its name), the old one
+  // stays as it was.
+  std::string old = filestest::ReadFile(folder / "r.vxdb");
+#ifdef VX_WIN32
+  ASSERT_TRUE(CreateDirectoryA((folder / "r.vxdb-new").c_str(), nullptr));
+#else
+  ASSERT_EQ(mkdir((folder / "r.vxdb-new").c_str(), 0700), 0);
+#endif
+  EXPECT_EQ(NewDatabase("r.vxdb"), nullptr);
+  EXPECT_EQ(filestest::ReadFile(folder / "r.vxdb"), old);
 }
 
 TEST_F(DatabaseFiles, ADamagedFileAnswersNilAndStaysAsItWas) {
