@@ -23,6 +23,10 @@
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "runtime/binding/binding_interfaces.h"
+#ifdef VX_WIN32
+#include "graphics/pictures/picture_object.h"
+#include "graphics/port/graphics_object.h"
+#endif
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -493,6 +497,74 @@ TEST(OtherEngines, AChangeThatCannotBeWrittenSetsTheError) {
   databaseClose(d);
   ReleaseObject(d);
 }
+
+#ifdef VX_WIN32
+// Pictures go into a long binary column as JPEG bytes and come back as
+// pictures; the temporary files of both ways are gone after.
+TEST_F(DatabaseFiles, JpegPicturesRoundTripThroughAColumn) {
+  InstallGraphics();
+  InstallPictures();
+  std::string tmp = folder / "tmp";
+  ASSERT_TRUE(CreateDirectoryA(tmp.c_str(), nullptr));
+  char saved[MAX_PATH] = {};
+  GetEnvironmentVariableA("TMP", saved, sizeof saved);
+  SetEnvironmentVariableA("TMP", tmp.c_str());
+  RuntimeObject* d = NewDatabase("pictures.vxdb");
+  Execute(d, "create table photos (id integer, photo long varbinary)");
+  RuntimeObject* picture = newPicture(24, 16, 32);
+  ASSERT_NE(picture, nullptr);
+  RuntimeObject* record = CreateInstance(DatabaseRecordClass());
+  setDatabaseRecordIntegerColumn(record, s("id"), 1);
+  setDatabaseRecordJPEGColumn(record, s("photo"), nullptr);  // nil: nothing
+  EXPECT_EQ(DatabaseRecordFieldCount(record), 1);
+  setDatabaseRecordJPEGColumn(record, s("photo"), picture);
+  std::string bytes = Take(getDatabaseRecordColumn(record, s("photo")));
+  ASSERT_GT(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");  // a JPEG's start of image
+  RuntimeObject* back = getDatabaseRecordJPEGColumn(record, s("photo"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(pictureWidthGetter(back, 0), 24);
+  ReleaseObject(back);
+  databaseInsertRecord(d, s("photos"), record);
+  EXPECT_FALSE(databaseErrorGetter(d, 0));
+  ReleaseObject(record);
+
+  RuntimeObject* c = databaseSQLSelect(d, s("select id, photo from photos"));
+  ASSERT_NE(c, nullptr);
+  RuntimeObject* id = cursorGetFieldByIndex(c, 1);
+  RuntimeObject* photo = cursorGetFieldByIndex(c, 2);
+  EXPECT_EQ(Take(cursorFieldNativeValueGetter(photo, 0)), bytes);
+  back = cursorFieldJPEGGetter(photo, 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(pictureWidthGetter(back, 0), 24);
+  EXPECT_EQ(pictureHeightGetter(back, 0), 16);
+  ReleaseObject(back);
+  EXPECT_EQ(cursorFieldJPEGGetter(id, 0), nullptr);  // not a long value
+  // In edit mode nil is an empty text: no picture.
+  cursorEdit(c);
+  cursorFieldJPEGSetter(photo, 0, nullptr);
+  EXPECT_EQ(cursorFieldJPEGGetter(photo, 0), nullptr);
+  cursorFieldJPEGSetter(photo, 0, picture);
+  back = cursorFieldJPEGGetter(photo, 0);
+  EXPECT_NE(back, nullptr);
+  ReleaseObject(back);
+  ReleaseObject(id);
+  ReleaseObject(photo);
+  ReleaseObject(c);
+  ReleaseObject(picture);
+  ReleaseObject(d);
+  SetEnvironmentVariableA("TMP", saved[0] ? saved : nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((tmp + "\\*").c_str(), &found);
+  int left = 0;
+  if (h != INVALID_HANDLE_VALUE) {
+    do left += found.cFileName[0] != '.';
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  EXPECT_EQ(left, 0);
+}
+#endif
 
 // The built-in engine under a definition of its own words but not its
 // identity, as a plug-in engine without SQL-text entries: statements go

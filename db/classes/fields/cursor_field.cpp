@@ -48,15 +48,6 @@ auto Delivered(DatabaseCursorFieldObject* f, Read read) {
 // The pending change's text of the field's column, when there is one.
 DBChange* Change(DatabaseCursorFieldObject* f) { return PendingChange(f->cursor, f->column); }
 
-// Setters act only in edit mode on an open cursor; text carries one reference.
-void Stage(RuntimeObject* field, RuntimeString* text) {
-  DatabaseCursorObject* c = field ? AsField(field)->cursor : nullptr;
-  if (!c || !c->handle || !c->editMode) {
-    str::release(text);
-    return;
-  }
-  SetPendingChange(c, AsField(field)->column, text);
-}
 
 }  // namespace
 
@@ -73,6 +64,31 @@ RuntimeObject* NewCursorField(DatabaseCursorObject* cursor, int32_t column) {
   AsField(object)->cursor = cursor;
   AsField(object)->column = column;
   return object;
+}
+
+bool ReadFieldBytes(RuntimeObject* field, bool* changed, uint8_t* type, std::string* bytes) {
+  if (!field || !OnRow(AsField(field)->cursor)) return false;
+  DBChange* change = Change(AsField(field));
+  *changed = change != nullptr;
+  if (change) {
+    *type = kTypeText;
+    *bytes = TextOf(change->text);
+    return true;
+  }
+  return Delivered(AsField(field), [&](uint8_t t, const void* p, int32_t length) {
+    *type = t;
+    bytes->assign(static_cast<const char*>(p), p && length > 0 ? size_t(length) : 0);
+    return true;
+  });
+}
+
+void StageFieldChange(RuntimeObject* field, RuntimeString* text) {
+  DatabaseCursorObject* c = field ? AsField(field)->cursor : nullptr;
+  if (!c || !c->handle || !c->editMode) {
+    str::release(text);
+    return;
+  }
+  SetPendingChange(c, AsField(field)->column, text);
 }
 
 }  // namespace db
@@ -136,22 +152,22 @@ RuntimeObject* cursorFieldDateValueGetter(RuntimeObject* field, int32_t) {
 RuntimeObject* cursorFieldMactPictGetter(RuntimeObject*, int32_t) { return nullptr; }
 
 void cursorFieldMactPictSetter(RuntimeObject* field, int32_t, RuntimeObject* picture) {
-  if (picture) Stage(field, nullptr);
+  if (picture) StageFieldChange(field, nullptr);
 }
 
 void cursorFieldStringValueSetter(RuntimeObject* field, int32_t, RuntimeString* value) {
   str::retain(value);
-  Stage(field, value);
+  StageFieldChange(field, value);
 }
 
-void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) { Stage(field, StringStr(value)); }
+void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) { StageFieldChange(field, StringStr(value)); }
 
 void cursorFieldIntegerValueSetter(RuntimeObject* field, int32_t, int32_t value) {
-  Stage(field, DecimalText(value));
+  StageFieldChange(field, DecimalText(value));
 }
 
 void cursorFieldDateValueSetter(RuntimeObject* field, int32_t, RuntimeObject* date) {
-  if (date) Stage(field, DateText(date));
+  if (date) StageFieldChange(field, DateText(date));
 }
 
 RuntimeString* databaseCursorFieldGetString(RuntimeObject* field) { return cursorFieldStringValueGetter(field, 0); }

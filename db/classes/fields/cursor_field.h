@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "runtime/objects/object_layout.h"
 
@@ -25,6 +26,14 @@ ClassRecord* DatabaseCursorFieldClass();
 // A new field of the cursor's column (one reference), holding the cursor.
 RuntimeObject* NewCursorField(DatabaseCursorObject* cursor, int32_t column);
 
+// The bytes a getter reads: false off a row (or without the column value
+// entry); else the pending change's text (*changed true) when there is one,
+// or the engine's value and its type code.
+bool ReadFieldBytes(RuntimeObject* field, bool* changed, uint8_t* type, std::string* bytes);
+// Makes text (one reference taken) the field's pending change in edit mode;
+// outside it (or closed) the text is released and nothing changes.
+void StageFieldChange(RuntimeObject* field, RuntimeString* text);
+
 }  // namespace db
 }  // namespace vx
 
@@ -43,4 +52,7 @@ RuntimeObject* cursorFieldMactPictGetter(RuntimeObject* field, int32_t parameter
 void cursorFieldMactPictSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* value);
 RuntimeString* databaseCursorFieldGetString(RuntimeObject* field);
 void databaseCursorFieldSetString(RuntimeObject* field, RuntimeString* value);
+// JPEG pictures (the product only: they go through the system's codecs).
+RuntimeObject* cursorFieldJPEGGetter(RuntimeObject* field, int32_t parameter);
+void cursorFieldJPEGSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* picture);
 }

@@ -43,6 +43,9 @@ RuntimeObject* getDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString*
 void setDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* date);
 RuntimeObject* getDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name);
 void setDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* picture);
+// JPEG pictures (the product only: they go through the system's codecs).
+RuntimeObject* getDatabaseRecordJPEGColumn(RuntimeObject* record, RuntimeString* name);
+void setDatabaseRecordJPEGColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* picture);
 // Methods of the class: the number of values, and value v counted from 1 in
 // list order ("" outside 1 .. FieldCount).
 int32_t DatabaseRecordFieldCount(RuntimeObject* record);
