@@ -2,7 +2,9 @@
    its clicks in the static text, the slider drives the progress bar, and the
    timer bounces a ball across the canvas, which draws it in its Paint. The
    menu bar of controls.vxm counts a click too (Ctrl+K), pauses the ball
-   (Ctrl+P) and changes its speed (Ctrl+Shft+F, F5). */
+   (Ctrl+P) and changes its speed (Ctrl+Shft+F, F5). The list shows three
+   columns under a heading and a folder row whose children are added as it
+   opens. */
 #include "vx_runtime.h"
 
 extern const unsigned char controls_description[];
@@ -19,6 +21,11 @@ VX_STRING(file_count_name, "FileCount");
 VX_STRING(ball_pause_name, "BallPause");
 VX_STRING(ball_faster_name, "BallFaster");
 VX_STRING(ball_slower_name, "BallSlower");
+VX_STRING(fruit_name, "Fruit");
+VX_STRING(citrus_text, "Citrus");
+VX_STRING(lemon_text, "Lemon");
+VX_STRING(orange_text, "Orange");
+VX_STRING(yellow_text, "Yellow");
 
 static RuntimeObject* the_window;
 static int clicks;
@@ -98,8 +105,19 @@ void clock_action(RuntimeObject* timer) {
   RuntimeControlRefresh(control(&sketch_name));
 }
 
+/* The folder's children, added while it opens. */
+void fruit_expand_row(RuntimeObject* list, int row) {
+  RuntimeListAddRow(list, &lemon_text);
+  listSetCell(list, listLastIndexGetter(list, 0), 1, &yellow_text);
+  RuntimeListAddRow(list, &orange_text);
+}
+
 void vx_main(void) {
+  RuntimeObject* list;
   RuntimeInit(vx_application);
   RuntimeUnlockObject(RuntimeCreateWindow(controls_description, &the_window));
+  list = control(&fruit_name);
+  RuntimeListAddParent(list, &citrus_text);
+  listSetExpanded(list, listLastIndexGetter(list, 0), 1);
   RuntimeRun();
 }

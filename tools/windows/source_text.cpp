@@ -82,7 +82,7 @@ bool Quoted(const std::string& s, size_t* i, std::string* out) {
     }
     if (c == '\\' && k + 1 < s.size()) {
       char n = s[++k];
-      out->push_back(n == 'n' ? '\n' : n == 'r' ? '\r' : n);
+      out->push_back(n == 'n' ? '\n' : n == 'r' ? '\r' : n == 't' ? '\t' : n);
     } else {
       out->push_back(c);
     }
@@ -140,6 +140,10 @@ std::string Quote(const std::string& s) {
     }
     if (c == '\r') {
       q += "\\r";
+      continue;
+    }
+    if (c == '\t') {
+      q += "\\t";
       continue;
     }
     q.push_back(c);

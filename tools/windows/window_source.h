@@ -13,7 +13,8 @@
 //                            binder class, source part, target part
 //
 // A value is the rest of the line with the spaces around it removed, or a
-// quoted text in which \" is a quote, \\ a backslash and \n a line break.
+// quoted text in which \" is a quote, \\ a backslash, \n a line feed, \r a
+// carriage return (the row break of a list's InitialValue) and \t a tab.
 #pragma once
 #include <cstdint>
 #include <string>

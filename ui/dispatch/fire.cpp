@@ -32,6 +32,15 @@ void FireXY(RuntimeObject* object, const EventDescriptor* event, int32_t x, int3
   }
 }
 
+void FireInt(RuntimeObject* object, const EventDescriptor* event, int32_t value) {
+  if (CodeAddress f = HandlerOf(object, event)) reinterpret_cast<void (*)(RuntimeObject*, int32_t)>(f)(object, value);
+}
+
+bool FireBoolInt(RuntimeObject* object, const EventDescriptor* event, int32_t value) {
+  CodeAddress f = HandlerOf(object, event);
+  return f && (reinterpret_cast<uint32_t (*)(RuntimeObject*, int32_t)>(f)(object, value) & 0xFF) != 0;
+}
+
 bool FireBoolXY(RuntimeObject* object, const EventDescriptor* event, int32_t x, int32_t y) {
   CodeAddress f = HandlerOf(object, event);
   return f && (reinterpret_cast<uint32_t (*)(RuntimeObject*, int32_t, int32_t)>(f)(object, x, y) & 0xFF) != 0;

@@ -16,6 +16,8 @@ void Fire(RuntimeObject* object, const EventDescriptor* event);
 // Only the low byte of a Boolean result counts.
 bool FireBool(RuntimeObject* object, const EventDescriptor* event);
 void FireXY(RuntimeObject* object, const EventDescriptor* event, int32_t x, int32_t y);
+void FireInt(RuntimeObject* object, const EventDescriptor* event, int32_t value);
+bool FireBoolInt(RuntimeObject* object, const EventDescriptor* event, int32_t value);
 bool FireBoolXY(RuntimeObject* object, const EventDescriptor* event, int32_t x, int32_t y);
 // The string is owned by the caller for the duration of the call.
 bool FireBoolString(RuntimeObject* object, const EventDescriptor* event, RuntimeString* text);

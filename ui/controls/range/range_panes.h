@@ -14,7 +14,7 @@ namespace ui {
 class RangePane : public NativeControlPane {
  public:
   RangePane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style, const char* className,
-            ControlRelay* relay);
+            ControlRelay* relay, Pane* container = nullptr);
   virtual int32_t Minimum() const = 0;
   virtual int32_t Maximum() const = 0;
   virtual int32_t Value() const = 0;
@@ -57,8 +57,10 @@ class SliderPane : public RangePane {
 
 class ScrollBarPane : public RangePane {
  public:
-  // SBS_HORZ when wider than tall, SBS_VERT otherwise.
-  ScrollBarPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, ControlRelay* relay);
+  // SBS_HORZ when wider than tall, SBS_VERT otherwise; inside the container
+  // pane when one is given (a list's own scroll bar).
+  ScrollBarPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, ControlRelay* relay,
+                Pane* container = nullptr);
   int32_t Minimum() const override;
   int32_t Maximum() const override;
   int32_t Value() const override;

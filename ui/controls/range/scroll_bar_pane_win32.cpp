@@ -5,10 +5,11 @@
 namespace vx {
 namespace ui {
 
-ScrollBarPane::ScrollBarPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, ControlRelay* relay)
+ScrollBarPane::ScrollBarPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, ControlRelay* relay,
+                             Pane* container)
     : RangePane(window, tabPanelIndex, bounds, (bounds.right - bounds.left) > (bounds.bottom - bounds.top) ? SBS_HORZ
                                                                                                           : SBS_VERT,
-                "SCROLLBAR", relay) {
+                "SCROLLBAR", relay, container) {
   lastReported_ = Value();
 }
 

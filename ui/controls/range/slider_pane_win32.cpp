@@ -13,8 +13,8 @@ DWORD SliderStyle(const Rect16& b) {
 }  // namespace
 
 RangePane::RangePane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                     const char* className, ControlRelay* relay)
-    : NativeControlPane(window, tabPanelIndex, bounds, style, className, ""), relay_(relay) {}
+                     const char* className, ControlRelay* relay, Pane* container)
+    : NativeControlPane(window, tabPanelIndex, bounds, style, className, "", container), relay_(relay) {}
 
 void RangePane::Report() {
   int32_t v = Value();

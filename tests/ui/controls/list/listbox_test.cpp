@@ -1,0 +1,456 @@
+// Listboxes in windows made from descriptions, seen as a user sees them: the
+// rows and cells read back through the routines compiled code calls, clicks
+// and keys posted to the list's window, the events and their order, and the
+// pixels of the custom-drawn rows, boxes and columns.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/strings/string.h"
+#include "runtime/loop/event_loop.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/class_table.h"
+#include "runtime/objects/objects.h"
+#include "tests/ui/controls/control_window.h"
+#include "tests/ui/description_builder.h"
+#include "tests/values/guarded_call.h"
+#include "ui/controls/list/list_pane.h"
+#include "ui/controls/list/listbox.h"
+#include "ui/dispatch/keyboard_routing.h"
+#include "ui/panes/pane.h"
+#include "ui/panes/pane_state.h"
+#include "ui/windows/window_classes.h"
+#include "ui/windows/window_routines.h"
+#include "runtime/entry/routine_prototypes.h"
+
+#undef RegisterClass
+
+using namespace vx;
+using namespace vx::ui;
+
+namespace vx {
+void InstallWindows();
+void InstallControls();
+}
+
+namespace {
+std::vector<std::string> gEvents;
+bool gSortHandled = false;
+// ExpandRow adds this many children; the first also inserts a row at the top.
+int gChildren = 3;
+bool gInsertAboveWhileExpanding = false;
+
+std::string Take(RuntimeString* s) {
+  std::string t(str::text(s), size_t(str::length(s)));
+  str::release(s);
+  return t;
+}
+RuntimeString* S(const std::string& t) { return str::make(t.data(), int32_t(t.size())); }
+
+void OnChange(RuntimeObject* o) { gEvents.push_back("Change " + std::to_string(listSelectionGetter(o, 0))); }
+void OnDoubleClick(RuntimeObject*) { gEvents.push_back("DoubleClick"); }
+void OnExpandRow(RuntimeObject* o, int32_t row) {
+  gEvents.push_back("ExpandRow " + std::to_string(row));
+  if (gInsertAboveWhileExpanding) {
+    RuntimeString* s = S("top");
+    RuntimeListInsertRow(o, 0, s);
+    str::release(s);
+  }
+  for (int i = 0; i < gChildren; ++i) {
+    RuntimeString* s = S("child " + std::to_string(i));
+    RuntimeListAddRow(o, s);
+    str::release(s);
+  }
+}
+void OnCollapseRow(RuntimeObject*, int32_t row) { gEvents.push_back("CollapseRow " + std::to_string(row)); }
+void OnCellAction(RuntimeObject* o, int32_t row, int32_t column) {
+  gEvents.push_back("CellAction " + std::to_string(row) + "," + std::to_string(column) + " check " +
+                    std::to_string(listCellCheckGetter(o, row, column)));
+}
+uint32_t OnSortColumn(RuntimeObject*, int32_t column) {
+  gEvents.push_back("SortColumn " + std::to_string(column));
+  return gSortHandled;
+}
+uint32_t OnKeyDown(RuntimeObject*, RuntimeString* key) {
+  gEvents.push_back("KeyDown " + std::to_string(int(static_cast<unsigned char>(str::text(key)[0]))));
+  return 0;
+}
+
+void AddHook(ClassRecord* cls, const char* name, void* routine) {
+  RuntimeString* s = str::makeC(name);
+  PrependHook(cls, s, reinterpret_cast<CodeAddress>(routine), 0);
+  str::release(s);
+}
+
+// The loop's share of input: keys go through the key routing first.
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (RouteKeyboard(&m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+uitest::Pairs List(const std::string& name, int left, int top, int width, int height, uitest::Pairs more = {}) {
+  uitest::Pairs p = {{"Name", name}, {"Index", "-2147483648"}, {"Visible", "True"}, {"Enabled", "True"},
+                     {"Left", std::to_string(left)}, {"Top", std::to_string(top)},
+                     {"Width", std::to_string(width)}, {"Height", std::to_string(height)},
+                     {"TextFont", "Arial"}, {"TextSize", "12"}};
+  p.insert(p.end(), more.begin(), more.end());
+  return p;
+}
+
+struct Listboxes : ::testing::Test {
+  void SetUp() override {
+    gEvents.clear();
+    gSortHandled = false;
+    gChildren = 3;
+    gInsertAboveWhileExpanding = false;
+    InstallGraphics();
+    InstallWindows();
+    InstallControls();
+    InstallListbox();
+    RegisterWindowAndControlClasses();
+    ClassRecord* window = NewClassRecord("ListProbeWindow");
+    window->superclass = WindowClass();
+    window->instanceSize = kWindowInstanceSize;
+    ResetApplicationClassTable(2);
+    SetApplicationClass(0, window);
+    ClassRecord* base = FindClassC("Listbox");
+    ASSERT_NE(base, nullptr);
+    ClassRecord* list = NewClassRecord("");
+    list->superclass = base;
+    list->instanceSize = base->instanceSize;
+    AddHook(list, "Change", reinterpret_cast<void*>(OnChange));
+    AddHook(list, "DoubleClick", reinterpret_cast<void*>(OnDoubleClick));
+    AddHook(list, "ExpandRow", reinterpret_cast<void*>(OnExpandRow));
+    AddHook(list, "CollapseRow", reinterpret_cast<void*>(OnCollapseRow));
+    AddHook(list, "CellAction", reinterpret_cast<void*>(OnCellAction));
+    AddHook(list, "SortColumn", reinterpret_cast<void*>(OnSortColumn));
+    AddHook(list, "KeyDown", reinterpret_cast<void*>(OnKeyDown));
+    SetApplicationClass(1, list);
+  }
+  void TearDown() override {
+    if (window) {
+      RuntimeCloseWindow(window);
+      ReleaseObject(window);
+      window = nullptr;
+    }
+    DisposeDeferred();
+    if (turn) {
+      ReleaseMutex(turn);
+      CloseHandle(turn);
+    }
+  }
+  RuntimeObject* Open(const uitest::Pairs& list) {
+    turn = CreateMutexA(nullptr, FALSE, "vxrt control tests screen");
+    if (turn) WaitForSingleObject(turn, 60000);
+    uitest::Pairs pairs = {{"Title", "Lists"}, {"Visible", "True"}, {"Frame", "0"}, {"Placement", "5"},
+                           {"Left", "760"}, {"Top", "560"}, {"Width", "400"}, {"Height", "300"}};
+    std::vector<unsigned char> d = uitest::Describe(0, pairs, {{1, list}});
+    window = RuntimeCreateWindow(d.data(), nullptr);
+    Pump();
+    SetWindowPos(Pane::FromHandle(Hwnd()) ? GetAncestor(Hwnd(), GA_ROOT) : nullptr, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Refresh();
+    return window;
+  }
+  RuntimeObject* L() { return vxtest::ControlNamed(window, "L"); }
+  HWND Hwnd() { return vxtest::ControlHandle(window, "L"); }
+  ListPane* P() { return static_cast<ListPane*>(AsControl(L())->pane); }
+  void Refresh() {
+    RedrawWindow(GetAncestor(Hwnd(), GA_ROOT), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    GdiFlush();
+  }
+  // A click at a point of the list (its own coordinates); rows apart in time
+  // so two clicks are not taken for a double click.
+  void Click(int x, int y, WPARAM keys = 0) {
+    PostMessageA(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+    PostMessageA(Hwnd(), WM_LBUTTONUP, keys, MAKELPARAM(x, y));
+    Pump();
+    Sleep(GetDoubleClickTime() + 20);
+  }
+  void ClickRow(int row, int x = 30, WPARAM keys = 0) {
+    Click(x, P()->HeadingHeight() + row * P()->RowHeight() + P()->RowHeight() / 2, keys);
+  }
+  void Key(int vk) {
+    PostMessageA(Hwnd(), WM_KEYDOWN, vk, 1);
+    PostMessageA(Hwnd(), WM_KEYUP, vk, 0xC0000001);
+    Pump();
+  }
+  std::string Rows() {
+    std::string out;
+    for (int32_t i = 0; i < listCountGetter(L(), 0); ++i) {
+      out += Take(RuntimeGetRow(L(), i));
+      for (int32_t c = 1; c < listColumnCountGetter(L(), 0); ++c) out += "|" + Take(listGetCell(L(), i, c));
+      out += ";";
+    }
+    return out;
+  }
+  vxtest::Shot ShotOfList() {
+    RECT r;
+    GetClientRect(Hwnd(), &r);
+    return vxtest::Shot(Hwnd(), 0, 0, r.right, r.bottom);
+  }
+  RuntimeObject* window = nullptr;
+  HANDLE turn = nullptr;
+};
+}  // namespace
+
+TEST_F(Listboxes, InitialValueAndAddRowGiveTheRowsAndCellsAndHeadings) {
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "3"}, {"HasHeading", "True"},
+                                    {"InitialValue", "Name\t\tAge\ra\tb\rc"}}));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(listCountGetter(L(), 0), 2);
+  EXPECT_EQ(Rows(), "a|b|;c||;");
+  EXPECT_EQ(Take(listGetHeading(L(), 0)), "Name");
+  EXPECT_EQ(Take(listGetHeading(L(), 1)), "1");  // an empty heading cell is its number
+  EXPECT_EQ(Take(listGetHeading(L(), 2)), "Age");
+  EXPECT_EQ(listLastIndexGetter(L(), 0), 1);
+  RuntimeString* s = S("d");
+  RuntimeListAddRow(L(), s);
+  EXPECT_EQ(listLastIndexGetter(L(), 0), 2);
+  RuntimeListInsertRow(L(), -5, s);  // clamped to the top
+  EXPECT_EQ(listLastIndexGetter(L(), 0), 0);
+  RuntimeListInsertRow(L(), 99, s);  // and to the end
+  EXPECT_EQ(listLastIndexGetter(L(), 0), 4);
+  str::release(s);
+  EXPECT_EQ(Rows(), "d||;a|b|;c||;d||;d||;");
+  RuntimeRemoveRow(L(), 0);
+  s = S("e");
+  listSetCell(L(), 1, 2, s);
+  listSetCell(L(), 1, 64, s);  // columns past 63 are ignored
+  RuntimeSetRow(L(), 0, s);
+  str::release(s);
+  EXPECT_EQ(Rows(), "e|b|;c||e;d||;d||;");
+  EXPECT_EQ(Take(listGetCell(L(), 1, 64)), "");
+  RuntimeListEmpty(L());
+  EXPECT_EQ(listCountGetter(L(), 0), 0);
+  EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_F(Listboxes, BadRowsRaiseOutOfBoundsBeforeAnythingIsTouched) {
+  Open(List("L", 10, 10, 300, 200, {{"InitialValue", "a\rb"}}));
+  ASSERT_NE(window, nullptr);
+  RuntimeObject* l = L();
+  RetainObject(l);
+  {
+    valstest::GuardedCalls calls;
+    const char* oob = "OutOfBoundsException";
+    for (int32_t row : {-1, 2, INT32_MIN, INT32_MAX}) {
+      SCOPED_TRACE(row);
+      EXPECT_TRUE(valstest::Call(RuntimeGetRow, l, row).Raised(oob));
+      EXPECT_TRUE(valstest::Call(RuntimeRemoveRow, l, row).Raised(oob));
+      EXPECT_TRUE(valstest::Call(listGetCell, l, row, int32_t(0)).Raised(oob));
+      EXPECT_TRUE(valstest::Call(listSetCellBold, l, row, int32_t(0), uint32_t(1)).Raised(oob));
+      EXPECT_TRUE(valstest::Call(listCellCheckSetter, l, row, int32_t(0), uint32_t(1)).Raised(oob));
+      EXPECT_TRUE(valstest::Call(listSetExpanded, l, row, uint32_t(1)).Raised(oob));
+      EXPECT_TRUE(valstest::Call(listGetSelected, l, row).Raised(oob));
+      EXPECT_TRUE(valstest::Call(listSetRowPicture, l, row, static_cast<RuntimeObject*>(nullptr)).Raised(oob));
+    }
+    EXPECT_FALSE(valstest::Call(RuntimeGetRow, l, int32_t(1)).Raised(oob));
+    EXPECT_FALSE(valstest::Call(listGetCell, l, int32_t(1), int32_t(-1)).Raised(oob));  // a bad column is ignored
+    EXPECT_FALSE(valstest::Call(RuntimeListInsertRow, l, int32_t(-9), static_cast<RuntimeString*>(nullptr)).Raised(oob));
+    EXPECT_FALSE(valstest::Call(listSelectionSetter, l, int32_t(0), int32_t(77)).Raised(oob));
+  }
+  EXPECT_EQ(listCountGetter(l, 0), 3);
+  EXPECT_EQ(listSelectionGetter(l, 0), -1);
+  ReleaseObject(l);
+}
+
+TEST_F(Listboxes, ClicksSelectRowsAndFireChangeAndBelowTheRowsClearTheSelection) {
+  Open(List("L", 10, 10, 300, 200, {{"InitialValue", "zero\rone\rtwo\rthree"}}));
+  ASSERT_NE(window, nullptr);
+  ClickRow(1);
+  EXPECT_EQ(listSelectionGetter(L(), 0), 1);
+  EXPECT_EQ(Take(listTextGetter(L(), 0)), "one");
+  ClickRow(1);  // clicking the one selected row again changes nothing
+  ClickRow(3);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 1", "Change 3"}));
+  // The selected row is painted in the highlight colour.
+  vxtest::Shot shot = ShotOfList();
+  int y3 = 3 * P()->RowHeight() + 1;
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(shot.At(200, y3), uint32_t(GetRValue(highlight)) << 16 | GetGValue(highlight) << 8 | GetBValue(highlight));
+  EXPECT_NE(shot.At(200, 1), shot.At(200, y3));
+  gEvents.clear();
+  ClickRow(6);  // below the last row
+  EXPECT_EQ(listSelectionGetter(L(), 0), -1);
+  EXPECT_EQ(listSelCountGetter(L(), 0), 0);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change -1"}));
+  EXPECT_EQ(Take(listTextGetter(L(), 0)), "");
+}
+
+TEST_F(Listboxes, ShiftClicksAddRangesInAMultipleSelectionList) {
+  Open(List("L", 10, 10, 300, 200, {{"SelectionType", "1"}, {"InitialValue", "a\rb\rc\rd\re"}}));
+  ASSERT_NE(window, nullptr);
+  ClickRow(1);
+  ClickRow(3, 30, MK_SHIFT);
+  EXPECT_EQ(listSelCountGetter(L(), 0), 3);
+  EXPECT_EQ(listSelectionGetter(L(), 0), 1);
+  EXPECT_EQ(listGetSelected(L(), 2), 1u);
+  EXPECT_EQ(listGetSelected(L(), 4), 0u);
+  listSetSelected(L(), 2, 0);
+  EXPECT_EQ(listSelCountGetter(L(), 0), 2);
+  listSelectionSetter(L(), 0, 4);
+  EXPECT_EQ(listSelCountGetter(L(), 0), 1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 1", "Change 1", "Change 1", "Change 4"}));
+}
+
+TEST_F(Listboxes, KeysMoveTheSelectionAndScroll) {
+  std::string initial;
+  for (int i = 0; i < 40; ++i) initial += (i ? "\r" : "") + std::string("row ") + std::to_string(i);
+  Open(List("L", 10, 10, 300, 120, {{"InitialValue", initial}}));
+  ASSERT_NE(window, nullptr);
+  ClickRow(0);
+  gEvents.clear();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(listSelectionGetter(L(), 0), 2);
+  Key(VK_UP);
+  EXPECT_EQ(listSelectionGetter(L(), 0), 1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"KeyDown 31", "Change 1", "KeyDown 31", "Change 2", "KeyDown 30",
+                                               "Change 1"}));
+  int page = P()->VisibleRows();
+  Key(VK_NEXT);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), page);
+  Key(VK_END);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), 40 - page);
+  Key(VK_HOME);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), 0);
+  // Moving the selection down past the last shown row scrolls it into view.
+  for (int i = 0; i < page + 2; ++i) Key(VK_DOWN);
+  EXPECT_EQ(listSelectionGetter(L(), 0), page + 3);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), 4);
+  // The scroll bar follows.
+  HWND bar = FindWindowExA(Hwnd(), nullptr, "SCROLLBAR", nullptr);
+  ASSERT_NE(bar, nullptr);
+  Refresh();
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 4);
+}
+
+TEST_F(Listboxes, ExpandingThenCollapsingAFolderRestoresTheRowsAndDrawsThePlusAndMinus) {
+  Open(List("L", 10, 10, 300, 200, {{"Hierarchical", "True"}}));
+  ASSERT_NE(window, nullptr);
+  RuntimeString* s = S("above");
+  RuntimeListAddRow(L(), s);
+  str::release(s);
+  s = S("folder");
+  RuntimeListAddParent(L(), s);
+  str::release(s);
+  s = S("below");
+  RuntimeListAddRow(L(), s);
+  str::release(s);
+  Refresh();
+  int rowH = P()->RowHeight();
+  EXPECT_GE(rowH, 18);
+  // The plus box: a grey 9 by 9 frame, centred in the 12 pixels before the
+  // text, with a black plus.
+  int boxLeft = 20 - 12 + 1, boxTop = rowH + (rowH - 9) / 2;
+  vxtest::Shot plus = ShotOfList();
+  EXPECT_EQ(plus.At(boxLeft, boxTop), 0x7B7B7Bu);
+  EXPECT_EQ(plus.At(boxLeft + 8, boxTop + 8), 0x7B7B7Bu);
+  EXPECT_EQ(plus.At(boxLeft + 2, boxTop + 4), 0u);
+  EXPECT_EQ(plus.At(boxLeft + 4, boxTop + 2), 0u);  // the vertical stroke
+  EXPECT_NE(plus.At(boxLeft + 2, boxTop + 2), 0u);
+
+  ClickRow(1, boxLeft + 4);
+  EXPECT_EQ(listGetExpanded(L(), 1), 1u);
+  EXPECT_EQ(Rows(), "above;folder;child 0;child 1;child 2;below;");
+  Refresh();
+  vxtest::Shot minus = ShotOfList();
+  EXPECT_EQ(minus.At(boxLeft + 2, boxTop + 4), 0u);
+  EXPECT_NE(minus.At(boxLeft + 4, boxTop + 2), 0u);  // no vertical stroke
+  ClickRow(1, boxLeft + 4);
+  EXPECT_EQ(listGetExpanded(L(), 1), 0u);
+  EXPECT_EQ(Rows(), "above;folder;below;");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"ExpandRow 1", "CollapseRow 1"}));
+  // Expanding from code, with a handler that inserts a row above the folder
+  // while it adds the children: the children still follow the folder.
+  gInsertAboveWhileExpanding = true;
+  gChildren = 2;
+  listSetExpanded(L(), 1, 1);
+  EXPECT_EQ(Rows(), "top;above;folder;child 0;child 1;below;");
+  listSetExpanded(L(), 2, 0);
+  EXPECT_EQ(Rows(), "top;above;folder;below;");
+  // A click on the folder's text selects it; it does not expand it.
+  gEvents.clear();
+  ClickRow(2, 60);
+  EXPECT_EQ(listGetExpanded(L(), 2), 0u);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 2"}));
+}
+
+TEST_F(Listboxes, ACheckBoxCellFlipsOnClickAndFiresCellAction) {
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "2"}, {"ColumnWidths", "100"},
+                                    {"InitialValue", "a\tx\rb\ty"}}));
+  ASSERT_NE(window, nullptr);
+  listColumnTypeSetter(L(), 1, 2);
+  EXPECT_EQ(listColumnTypeGetter(L(), 1), 2);
+  EXPECT_EQ(listColumnTypeGetter(L(), 64), 0);
+  Refresh();
+  vxtest::Shot before = ShotOfList();
+  ClickRow(1, 100 + 2 + 8);
+  EXPECT_EQ(listCellCheckGetter(L(), 1, 1), 1u);
+  EXPECT_EQ(listCellCheckGetter(L(), 0, 1), 0u);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"CellAction 1,1 check 1"}));
+  Refresh();
+  EXPECT_FALSE(ShotOfList() == before);  // the box shows its mark
+  ClickRow(1, 100 + 2 + 8);
+  EXPECT_EQ(listCellCheckGetter(L(), 1, 1), 0u);
+  // A cell's own type overrides its column's; the click outside the box selects.
+  listCellTypeSetter(L(), 0, 1, 1);
+  gEvents.clear();
+  ClickRow(0, 100 + 2 + 8);
+  EXPECT_EQ(listCellCheckGetter(L(), 0, 1), 0u);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 0"}));
+}
+
+TEST_F(Listboxes, ColumnWidthsFromTheRulePlaceTheCellTexts) {
+  // 217 wide: W = 200, so "50,25%" gives 50, 50 and 50.
+  Open(List("L", 10, 10, 217, 100, {{"ColumnCount", "3"}, {"ColumnWidths", "50,25%"},
+                                    {"InitialValue", "I\tI\tI"}}));
+  ASSERT_NE(window, nullptr);
+  Refresh();
+  vxtest::Shot shot = ShotOfList();
+  std::vector<int> starts;
+  uint32_t background = shot.At(199, 1);
+  for (int x = 0; x < 200; ++x) {
+    bool ink = false;
+    for (int y = 0; y < P()->RowHeight(); ++y) ink |= shot.At(x, y) != background;
+    if (ink && (starts.empty() || x > starts.back() + 10)) starts.push_back(x);
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(starts[c], c * 50 + 4) << c;
+    EXPECT_LE(starts[c], c * 50 + 6) << c;
+  }
+  // Changing the rule re-computes the widths.
+  RuntimeString* w = S("20%");
+  listColumnWidthsSetter(L(), 0, w);
+  str::release(w);
+  EXPECT_EQ(P()->ColumnLeft(2) - P()->Bounds().left, 80);
+  EXPECT_EQ(P()->ColumnAt(P()->Bounds().left + 79), 1);
+}
+
+TEST_F(Listboxes, HeadingClicksSortGroupsUnlessSortColumnAnswersTrue) {
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "2"}, {"HasHeading", "True"}, {"Hierarchical", "True"},
+                                    {"InitialValue", "A\tB\rpear\t1\rapple\t3\rfig\t2"}}));
+  ASSERT_NE(window, nullptr);
+  gSortHandled = true;
+  Click(30, 5);
+  EXPECT_EQ(Rows(), "pear|1;apple|3;fig|2;");
+  EXPECT_EQ(listHeadingIndexGetter(L(), 0), 0);
+  gSortHandled = false;
+  ClickRow(0);  // pear is selected, and stays so as it moves
+  Click(200, 5);
+  EXPECT_EQ(Rows(), "pear|1;fig|2;apple|3;");
+  EXPECT_EQ(listSelectionGetter(L(), 0), 0);
+  listHeadingIndexSetter(L(), 0, 0);
+  EXPECT_EQ(Rows(), "apple|3;fig|2;pear|1;");
+  EXPECT_EQ(listSelectionGetter(L(), 0), 2);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"SortColumn 0", "Change 0", "SortColumn 1", "SortColumn 0"}));
+}

@@ -1,0 +1,175 @@
+// The Listbox's pane: a runtime-drawn list with its own vertical scroll bar,
+// an optional heading row, hierarchical rows with plus and minus boxes, check
+// box cells, the selection and its keys. Events go to a ListEvents.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "ui/controls/control_relay.h"
+#include "ui/controls/list/list_rows.h"
+#include "ui/panes/pane.h"
+
+namespace vx {
+namespace ui {
+
+class ScrollBarPane;
+
+// What the pane tells its control. Each answers false when the list's window
+// closed meanwhile (the pane then does nothing more).
+class ListEvents {
+ public:
+  virtual ~ListEvents() = default;
+  virtual bool Change() = 0;
+  virtual bool DoubleClick() = 0;
+  virtual bool ExpandRow(int32_t row) = 0;
+  virtual bool CollapseRow(int32_t row) = 0;
+  // *handled: the handler answered true.
+  virtual bool SortColumn(int32_t column, bool* handled) = 0;
+  virtual bool CellAction(int32_t row, int32_t column) = 0;
+  virtual bool KeyDown(int32_t key, bool* consumed) = 0;
+  virtual bool GotFocus() = 0;
+  virtual bool LostFocus() = 0;
+  virtual void EnableMenuItems() = 0;
+  virtual bool MenuCommand(void* menuItem) = 0;
+};
+
+struct ListLooks {
+  bool hierarchical, hasHeading, useFocusRing;
+  bool multiple;  // SelectionType 1
+  bool enableDrag;
+};
+
+// Geometry constants of the drawing.
+constexpr int32_t kListScrollBarWidth = 17;
+constexpr int32_t kListIndentPerDepth = 12;
+constexpr int32_t kListFolderIndent = 20;
+constexpr int32_t kListPlainIndent = 4;
+constexpr int32_t kListPictureShift = 20;
+constexpr int32_t kListMinHierarchicalRow = 18;
+constexpr int32_t kListCheckBox = 16;
+
+class ListPane : public CustomPane {
+ public:
+  ListPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const ListLooks& looks, ListEvents* events);
+  ~ListPane() override;
+
+  // The pane's operations.
+  void Draw(HDC dc) override;
+  bool MouseDown(int x, int y, int modifiers) override;
+  void MouseDrag(int x, int y) override;
+  void MouseUp(int x, int y) override;
+  bool KeyDown(int keyCode, int second, int modifiers) override;
+  bool AcceptsFocus() const override { return Enabled(); }
+  void FocusGained() override;
+  void FocusLost() override;
+  void SetBounds(const Rect16& r, bool redraw) override;
+  void EnableMenuItems() override { events_->EnableMenuItems(); }
+  bool MenuCommand(void* menuItem) override { return events_->MenuCommand(menuItem); }
+
+  void SetFont(RuntimeString* face, int32_t size, bool bold, bool italic, bool underline);
+  void SetMultiple(bool on) { looks_.multiple = on; }
+  void SetEnableDrag(bool on) { looks_.enableDrag = on; }
+
+  // Rows. The callers have checked the row numbers.
+  RowList& Rows() { return rows_; }
+  int32_t Count() const { return rows_.Count(); }
+  // AddRow and AddFolder: appended at depth 0, or, while a folder expands,
+  // after its children added so far. Returns the new row.
+  int32_t AddRow(RuntimeString* text, uint16_t kind);
+  void InsertRow(int32_t row, RuntimeString* text);
+  void RemoveRow(int32_t row);
+  void RemoveAll();
+  // A row's or a cell's looks changed: redraw it.
+  void RowChanged(int32_t row);
+  void CellChecked(int32_t row, int32_t column) { RowChanged(row); }
+
+  // The effective type of a cell (its own, else the column's).
+  int32_t CellTypeOf(int32_t row, int32_t column) const;
+  uint8_t* columnTypes = nullptr;  // the control's 64 ColumnType bytes
+
+  // Columns and headings.
+  void SetColumns(int32_t count, const int16_t* widths);
+  int32_t WidthForColumns() const { return Width() - kListScrollBarWidth; }
+  RuntimeString* Heading(int32_t column) const { return headings_[column]; }
+  void SetHeading(int32_t column, RuntimeString* text);
+  int32_t HeadingIndex() const { return headingIndex_; }
+  // Marks the heading and sorts by its column (SortColumn first). False when
+  // the window closed.
+  bool SortBy(int32_t column);
+
+  // Selection.
+  const Selection& Selected() const { return selection_; }
+  int32_t ListIndex() const { return selection_.First(); }
+  // -1 or a row outside the list clears the selection.
+  bool SetListIndex(int32_t row);
+  bool SetSelected(int32_t row, bool on);
+
+  // Hierarchy. False when the window closed.
+  bool SetExpanded(int32_t row, bool on);
+
+  // Scrolling.
+  int32_t ScrollTop() const { return top_; }
+  void ScrollTo(int32_t row);
+  int32_t ScrollX() const { return scrollX_; }
+  void SetScrollX(int32_t x);
+  int32_t RowHeight() const { return rowHeight_; }
+  int32_t VisibleRows() const;
+  void ScrollIntoView(int32_t row);
+
+  // Hit testing in window coordinates: the row (-1 below the rows or in the
+  // heading) and the column (-1 right of the columns).
+  int32_t RowAt(int y) const;
+  int32_t ColumnAt(int x) const;
+  // The left edge (window coordinates) of the text of column 0 of a row, and
+  // of a column.
+  int32_t TextLeft(int32_t row) const;
+  int32_t ColumnLeft(int32_t column) const;
+  int32_t RowTop(int32_t row) const;
+  int32_t HeadingHeight() const { return looks_.hasHeading ? rowHeight_ + 4 : 0; }
+
+ private:
+  class ScrollRelay;
+  // Sends the selection change: Change unless already running. False when
+  // the window closed.
+  bool SelectionChanged();
+  void UpdateScrollBar();
+  void DrawRow(HDC dc, int32_t row, int32_t top);
+  void DrawHeading(HDC dc);
+  void DrawFolderBox(HDC dc, int32_t row, int32_t top);
+  bool Live() const;
+  // Asks for one repaint, however many changes come before it.
+  void Dirty();
+
+  RowList rows_;
+  Selection selection_;
+  ListLooks looks_;
+  ListEvents* events_;
+  HFONT font_ = nullptr;
+  int32_t rowHeight_ = 16;
+  int32_t columnCount_ = 1;
+  int16_t widths_[kListColumns] = {};
+  RuntimeString* headings_[kListColumns] = {};
+  int32_t headingIndex_ = -1;
+  int32_t top_ = 0;
+  int32_t scrollX_ = 0;
+  int32_t anchor_ = -1;
+  LONG lastClickTime_ = 0;
+  int lastClickModifiers_ = -1;
+  int32_t lastClickRow_ = -1;
+  bool inChange_ = false;
+  // While a folder expands: the row where its next child goes.
+  int32_t addingAt_ = -1;
+  uint16_t addingDepth_ = 0;
+  ScrollBarPane* vertical_ = nullptr;
+  ScrollRelay* scrollRelay_ = nullptr;
+  bool dragging_ = false;
+  bool dirty_ = false;
+  bool scrollDirty_ = true;
+  RuntimeString* face_ = nullptr;
+  int32_t size_ = 0;
+  bool bold_ = false, italic_ = false, underline_ = false;
+};
+
+}  // namespace ui
+}  // namespace vx

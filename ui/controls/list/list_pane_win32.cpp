@@ -1,0 +1,628 @@
+// The Listbox's pane: drawing, hit testing, the mouse, keys, hierarchy,
+// sorting and scrolling over the row list. Row numbers, never references
+// into the row list, are held across events: a handler may add, remove or
+// sort rows while a click or an expansion is under way.
+#include "ui/controls/list/list_pane.h"
+
+#include <algorithm>
+
+#include "base/strings/string.h"
+#include "graphics/text/font_cache.h"
+#include "ui/controls/range/range_panes.h"
+#include "ui/panes/pane_state.h"
+
+namespace vx {
+namespace ui {
+
+class ListPane::ScrollRelay : public ControlRelay {
+ public:
+  explicit ScrollRelay(ListPane* pane) : pane_(pane) {}
+  void ValueChanged(int32_t v) override {
+    if (pane_->top_ == v) return;
+    pane_->top_ = v;
+    pane_->Dirty();
+  }
+
+ private:
+  ListPane* pane_;
+};
+
+namespace {
+constexpr COLORREF kFolderFrame = RGB(123, 123, 123);
+constexpr COLORREF kDisabledText = RGB(136, 136, 136);
+
+Rect16 ScrollBarBounds(const Rect16& b) {
+  return Rect16{b.top, int16_t(b.right - kListScrollBarWidth), b.bottom, b.right};
+}
+
+// Clips drawing to a rectangle in window coordinates (regions are in device
+// coordinates: the paint context's origin is the pane's top left).
+void ClipTo(HDC dc, const Rect16& pane, int left, int top, int right, int bottom) {
+  HRGN r = CreateRectRgn(left - pane.left, top - pane.top, right - pane.left, bottom - pane.top);
+  SelectClipRgn(dc, r);
+  DeleteObject(r);
+}
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF c) {
+  RECT r = {left, top, right, bottom};
+  HBRUSH b = CreateSolidBrush(c);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+}  // namespace
+
+ListPane::ListPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const ListLooks& looks,
+                   ListEvents* events)
+    : CustomPane(window, tabPanelIndex, bounds), looks_(looks), events_(events) {
+  scrollRelay_ = new ScrollRelay(this);
+  vertical_ = new ScrollBarPane(window, tabPanelIndex, ScrollBarBounds(bounds), scrollRelay_, this);
+  vertical_->SetMaximum(0);
+  SetFont(nullptr, 0, false, false, false);
+}
+
+// The scroll bar is an inner pane: the window deletes it with its panes.
+ListPane::~ListPane() {
+  rows_.Clear();
+  for (RuntimeString*& h : headings_) {
+    str::release(h);
+    h = nullptr;
+  }
+  ReleaseFont(font_);
+  str::release(face_);
+  delete scrollRelay_;
+}
+
+bool ListPane::Live() const { return Window() && !Window()->Closing() && Handle(); }
+
+void ListPane::Dirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  Invalidate();
+}
+
+void ListPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
+  HFONT next = AcquireFont(face, size, bold, italic, underline);
+  ReleaseFont(font_);
+  font_ = next;
+  str::assign(&face_, face);
+  size_ = size;
+  bold_ = bold;
+  italic_ = italic;
+  underline_ = underline;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA m;
+  GetTextMetricsA(dc, &m);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  rowHeight_ = std::max<int32_t>(1, m.tmHeight + m.tmExternalLeading);
+  if (looks_.hierarchical) rowHeight_ = std::max(rowHeight_, kListMinHierarchicalRow);
+  scrollDirty_ = true;
+  Dirty();
+}
+
+void ListPane::SetBounds(const Rect16& r, bool redraw) {
+  CustomPane::SetBounds(r, redraw);
+  vertical_->SetBounds(ScrollBarBounds(r), redraw);
+  scrollDirty_ = true;
+  Dirty();
+}
+
+void ListPane::FocusGained() {
+  CustomPane::FocusGained();
+  PaneInUse use(this);
+  events_->GotFocus();
+}
+
+void ListPane::FocusLost() {
+  PaneInUse use(this);
+  events_->LostFocus();
+}
+
+// Rows.
+
+int32_t ListPane::AddRow(RuntimeString* text, uint16_t kind) {
+  int32_t at;
+  uint16_t depth = 0;
+  if (addingAt_ >= 0) {
+    at = std::min(addingAt_, rows_.Count());
+    depth = addingDepth_;
+    addingAt_ = at + 1;
+    rows_.Insert(at, text, kind, depth);
+    selection_.RowsInserted(at, 1);
+  } else {
+    at = rows_.Count();
+    rows_.Insert(at, text, kind, depth);
+  }
+  scrollDirty_ = true;
+  if (at < top_ + VisibleRows() + 1) Dirty();
+  else if (!dirty_) vertical_->SetMaximum(std::max(0, rows_.Count() - VisibleRows()));
+  return at;
+}
+
+void ListPane::InsertRow(int32_t row, RuntimeString* text) {
+  rows_.Insert(row, text, kRowPlain, 0);
+  selection_.RowsInserted(row, 1);
+  if (addingAt_ >= row) ++addingAt_;
+  if (anchor_ >= row) ++anchor_;
+  scrollDirty_ = true;
+  Dirty();
+}
+
+void ListPane::RemoveRow(int32_t row) {
+  rows_.Remove(row);
+  selection_.RowsRemoved(row, 1);
+  if (addingAt_ > row) --addingAt_;
+  if (anchor_ == row) anchor_ = -1;
+  else if (anchor_ > row) --anchor_;
+  scrollDirty_ = true;
+  Dirty();
+}
+
+void ListPane::RemoveAll() {
+  rows_.Clear();
+  selection_.Clear();
+  anchor_ = -1;
+  top_ = 0;
+  if (addingAt_ >= 0) addingAt_ = 0;
+  scrollDirty_ = true;
+  Dirty();
+}
+
+void ListPane::RowChanged(int32_t row) {
+  if (row >= top_ && row <= top_ + VisibleRows()) Dirty();
+}
+
+int32_t ListPane::CellTypeOf(int32_t row, int32_t column) const {
+  const ListCell* c = rows_.Valid(row) ? rows_.At(row).Find(column) : nullptr;
+  if (c && c->type != kCellInherit) return c->type;
+  return column >= 0 && column < kListColumns && columnTypes ? columnTypes[column] : 0;
+}
+
+// Columns and headings.
+
+void ListPane::SetColumns(int32_t count, const int16_t* widths) {
+  columnCount_ = std::max(1, std::min(count, kListColumns));
+  std::copy(widths, widths + kListColumns, widths_);
+  Dirty();
+}
+
+void ListPane::SetHeading(int32_t column, RuntimeString* text) {
+  str::assign(&headings_[column], text);
+  if (looks_.hasHeading) Dirty();
+}
+
+bool ListPane::SortBy(int32_t column) {
+  PaneInUse use(this);
+  headingIndex_ = column;
+  Dirty();
+  bool handled = false;
+  if (!events_->SortColumn(column, &handled) || !Live()) return false;
+  if (handled || column < 0 || column >= kListColumns || rows_.Count() < 2) return true;
+  std::vector<int32_t> order = SortOrder(rows_, column);
+  // The selection goes with its rows.
+  std::vector<uint8_t> was(size_t(rows_.Count()), 0);
+  for (const Selection::Range& r : selection_.Ranges()) std::fill(was.begin() + r.first, was.begin() + r.first + r.count, 1);
+  rows_.Permute(order);
+  selection_.Clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (was[size_t(order[i])]) selection_.Add(int32_t(i), int32_t(i));
+  }
+  anchor_ = -1;
+  Dirty();
+  return true;
+}
+
+// Selection.
+
+bool ListPane::SelectionChanged() {
+  Dirty();
+  if (inChange_) return Live();
+  inChange_ = true;
+  bool live = events_->Change();
+  inChange_ = false;
+  return live && Live();
+}
+
+bool ListPane::SetListIndex(int32_t row) {
+  PaneInUse use(this);
+  std::vector<Selection::Range> before = selection_.Ranges();
+  if (rows_.Valid(row)) {
+    selection_.SelectOnly(row);
+    anchor_ = row;
+    ScrollIntoView(row);
+  } else {
+    selection_.Clear();
+  }
+  bool same = before.size() == selection_.Ranges().size() &&
+              std::equal(before.begin(), before.end(), selection_.Ranges().begin(),
+                         [](const Selection::Range& a, const Selection::Range& b) {
+                           return a.first == b.first && a.count == b.count;
+                         });
+  return same ? true : SelectionChanged();
+}
+
+bool ListPane::SetSelected(int32_t row, bool on) {
+  if (selection_.Contains(row) == on) return true;
+  PaneInUse use(this);
+  if (on) {
+    if (!looks_.multiple) selection_.Clear();
+    selection_.Add(row, row);
+  } else {
+    selection_.Remove(row);
+  }
+  return SelectionChanged();
+}
+
+// Hierarchy.
+
+bool ListPane::SetExpanded(int32_t row, bool on) {
+  PaneInUse use(this);
+  uint16_t kind = rows_.At(row).kind;
+  if (on && kind == kRowCollapsed) {
+    rows_.At(row).kind = kRowExpanded;
+    Dirty();
+    // Children added by ExpandRow go after the folder, each after the last;
+    // an expansion inside ExpandRow continues the outer one afterwards.
+    int32_t outerAt = addingAt_;
+    uint16_t outerDepth = addingDepth_;
+    int32_t at = row + 1;
+    addingAt_ = at;
+    addingDepth_ = uint16_t(rows_.At(row).depth + 1);
+    bool live = events_->ExpandRow(row);
+    int32_t added = addingAt_ - at;
+    addingAt_ = outerAt >= 0 ? (outerAt > row ? outerAt + std::max(0, added) : outerAt) : -1;
+    addingDepth_ = outerDepth;
+    scrollDirty_ = true;
+    Dirty();
+    return live && Live();
+  }
+  if (!on && kind == kRowExpanded) {
+    if (!events_->CollapseRow(row) || !Live()) return false;
+    // The handler may have moved or removed the folder.
+    if (!rows_.Valid(row) || rows_.At(row).kind != kRowExpanded) return true;
+    rows_.At(row).kind = kRowCollapsed;
+    int32_t n = rows_.ChildCount(row);
+    int32_t selectedBefore = selection_.Count();
+    rows_.RemoveRange(row + 1, n);
+    selection_.RowsRemoved(row + 1, n);
+    if (anchor_ > row + n) anchor_ -= n;
+    else if (anchor_ > row) anchor_ = -1;
+    scrollDirty_ = true;
+    ScrollTo(top_);
+    Dirty();
+    if (selection_.Count() != selectedBefore) return SelectionChanged();
+  }
+  return true;
+}
+
+// Scrolling.
+
+int32_t ListPane::VisibleRows() const { return std::max(1, (Height() - HeadingHeight()) / rowHeight_); }
+
+void ListPane::ScrollTo(int32_t row) {
+  int32_t last = std::max(0, rows_.Count() - VisibleRows());
+  top_ = std::max(0, std::min(row, last));
+  scrollDirty_ = true;
+  Dirty();
+}
+
+void ListPane::ScrollIntoView(int32_t row) {
+  if (row < top_) ScrollTo(row);
+  else if (row >= top_ + VisibleRows()) ScrollTo(row - VisibleRows() + 1);
+}
+
+void ListPane::SetScrollX(int32_t x) {
+  scrollX_ = std::max(0, x);
+  Dirty();
+}
+
+void ListPane::UpdateScrollBar() {
+  scrollDirty_ = false;
+  int32_t visible = VisibleRows();
+  int32_t last = std::max(0, rows_.Count() - visible);
+  if (top_ > last) top_ = last;
+  vertical_->pageStep = visible;
+  vertical_->redraw = true;
+  vertical_->SetMaximum(last);
+  vertical_->SetValue(top_);
+}
+
+// Hit testing.
+
+int32_t ListPane::RowTop(int32_t row) const { return Bounds().top + HeadingHeight() + (row - top_) * rowHeight_; }
+
+int32_t ListPane::RowAt(int y) const {
+  int32_t local = y - Bounds().top - HeadingHeight();
+  if (local < 0) return -1;
+  int32_t row = top_ + local / rowHeight_;
+  return rows_.Valid(row) ? row : -1;
+}
+
+int32_t ListPane::ColumnLeft(int32_t column) const {
+  int32_t x = Bounds().left - scrollX_;
+  for (int32_t i = 0; i < column && i < columnCount_; ++i) x += widths_[i];
+  return x;
+}
+
+int32_t ListPane::ColumnAt(int x) const {
+  int32_t left = Bounds().left - scrollX_;
+  for (int32_t i = 0; i < columnCount_; ++i) {
+    if (x >= left && x < left + widths_[i]) return i;
+    left += widths_[i];
+  }
+  return -1;
+}
+
+int32_t ListPane::TextLeft(int32_t row) const {
+  int32_t indent = looks_.hierarchical ? rows_.At(row).depth * kListIndentPerDepth + kListFolderIndent
+                                       : kListPlainIndent;
+  const ListCell* c = rows_.At(row).Find(0);
+  if (c && c->picture) indent += kListPictureShift;
+  return ColumnLeft(0) + indent;
+}
+
+// Drawing.
+
+void ListPane::Draw(HDC dc) {
+  dirty_ = false;
+  if (scrollDirty_) UpdateScrollBar();
+  const Rect16& b = Bounds();
+  int32_t right = b.right - kListScrollBarWidth;
+  UINT oldAlign = SetTextAlign(dc, TA_TOP | TA_LEFT);
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  bool hadClip = GetClipRgn(dc, clip) == 1;
+  Fill(dc, b.left, b.top, right, b.bottom, GetSysColor(COLOR_WINDOW));
+  if (looks_.hasHeading) DrawHeading(dc);
+  for (int32_t row = top_, y = b.top + HeadingHeight(); row < rows_.Count() && y < b.bottom; ++row, y += rowHeight_) {
+    DrawRow(dc, row, y);
+  }
+  SelectClipRgn(dc, hadClip ? clip : nullptr);
+  DeleteObject(clip);
+  SelectObject(dc, oldFont);
+  SetBkMode(dc, oldMode);
+  SetTextAlign(dc, oldAlign);
+}
+
+void ListPane::DrawHeading(HDC dc) {
+  const Rect16& b = Bounds();
+  int32_t right = b.right - kListScrollBarWidth;
+  Fill(dc, b.left, b.top, right, b.top + HeadingHeight(), GetSysColor(COLOR_BTNFACE));
+  SetTextColor(dc, Enabled() ? GetSysColor(COLOR_BTNTEXT) : kDisabledText);
+  for (int32_t c = 0; c < columnCount_; ++c) {
+    int32_t left = ColumnLeft(c);
+    RECT r = {left, b.top, std::min(left + widths_[c], right), b.top + HeadingHeight()};
+    if (r.right <= r.left) continue;
+    DrawEdge(dc, &r, c == headingIndex_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    ClipTo(dc, b, r.left + 2, r.top, r.right - 2, r.bottom);
+    TextOutA(dc, left + kListPlainIndent, b.top + 2, str::text(headings_[c]), str::length(headings_[c]));
+    SelectClipRgn(dc, nullptr);
+  }
+}
+
+void ListPane::DrawFolderBox(HDC dc, int32_t row, int32_t top) {
+  int32_t left = ColumnLeft(0) + rows_.At(row).depth * kListIndentPerDepth + kListFolderIndent - 12 + 1;
+  int32_t y = top + (rowHeight_ - 9) / 2;
+  HBRUSH frame = CreateSolidBrush(kFolderFrame);
+  RECT box = {left, y, left + 9, y + 9};
+  FrameRect(dc, &box, frame);
+  DeleteObject(frame);
+  Fill(dc, left + 1, y + 1, left + 8, y + 8, GetSysColor(COLOR_WINDOW));
+  Fill(dc, left + 2, y + 4, left + 7, y + 5, RGB(0, 0, 0));
+  if (rows_.At(row).kind == kRowCollapsed) Fill(dc, left + 4, y + 2, left + 5, y + 7, RGB(0, 0, 0));
+}
+
+void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
+  const Rect16& b = Bounds();
+  int32_t right = b.right - kListScrollBarWidth;
+  int32_t bottom = std::min<int32_t>(top + rowHeight_, b.bottom);
+  bool selected = selection_.Contains(row);
+  COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  if (selected && !looks_.hierarchical) {
+    Fill(dc, b.left, top, right, bottom, GetSysColor(COLOR_HIGHLIGHT));
+    text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  if (!Enabled()) text = kDisabledText;
+  SetTextColor(dc, text);
+  const ListRow& r = rows_.At(row);
+  for (int32_t c = 0; c < columnCount_; ++c) {
+    int32_t left = ColumnLeft(c);
+    int32_t cellRight = std::min(left + widths_[c], right);
+    if (cellRight <= left || cellRight <= b.left) continue;
+    ClipTo(dc, b, std::max<int32_t>(left, b.left), top, cellRight, bottom);
+    int32_t x = c == 0 ? TextLeft(row) : left + kListPlainIndent;
+    if (c == 0 && looks_.hierarchical && r.kind != kRowPlain) DrawFolderBox(dc, row, top);
+    const ListCell* cellRecord = r.Find(c);
+    if (CellTypeOf(row, c) == kCellCheckBox) {
+      int32_t boxLeft = c == 0 ? x : left + 2;
+      RECT box = {boxLeft + 1, top + (rowHeight_ - 13) / 2, boxLeft + 14, top + (rowHeight_ - 13) / 2 + 13};
+      DrawFrameControl(dc, &box, DFC_BUTTON,
+                       DFCS_BUTTONCHECK | (cellRecord && cellRecord->check ? DFCS_CHECKED : 0) |
+                           (Enabled() ? 0 : DFCS_INACTIVE));
+      x = boxLeft + kListCheckBox + 2;
+    }
+    if (!cellRecord || !cellRecord->text) continue;
+    HFONT styled = nullptr;
+    if (cellRecord->style) {
+      styled = AcquireFont(face_, size_, bold_ || (cellRecord->style & 1), italic_ || (cellRecord->style & 2),
+                           underline_ || (cellRecord->style & 4));
+      if (styled) SelectObject(dc, styled);
+    }
+    const char* s = str::text(cellRecord->text);
+    int32_t n = str::length(cellRecord->text);
+    int32_t alignment = cellRecord->alignment;
+    if (alignment == 2 || alignment == 3) {
+      SIZE extent = {};
+      GetTextExtentPoint32A(dc, s, n, &extent);
+      int32_t width = cellRight - x - kListPlainIndent;
+      x += alignment == 2 ? (width - extent.cx) / 2 : width - extent.cx;
+    }
+    x += cellRecord->alignmentOffset;
+    TextOutA(dc, x, top + std::max(0, (rowHeight_ - (bottom - top)) / 2), s, n);
+    if (styled) {
+      SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+      ReleaseFont(styled);
+    }
+  }
+  SelectClipRgn(dc, nullptr);
+  if (selected && looks_.hierarchical) {
+    RECT focus = {TextLeft(row) - 2, top, right, bottom};
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+// The mouse.
+
+bool ListPane::MouseDown(int x, int y, int modifiers) {
+  if (CustomPane::MouseDown(x, y, modifiers)) return true;  // the scroll bar
+  if (!Enabled()) return true;
+  PaneInUse use(this);
+  if (AcceptsFocus() && FocusPane() != this) {
+    SetFocusPane(this);
+    if (!Live()) return true;
+  }
+  if (looks_.hasHeading && y < Bounds().top + HeadingHeight()) {
+    int32_t column = ColumnAt(x);
+    if (column >= 0) SortBy(column);
+    return true;
+  }
+  if (x >= Bounds().right - kListScrollBarWidth) return true;
+  int32_t row = RowAt(y);
+  if (row < 0) {
+    if (!selection_.Empty()) {
+      selection_.Clear();
+      SelectionChanged();
+    }
+    return true;
+  }
+  int32_t column = ColumnAt(x);
+  const ListRow& r = rows_.At(row);
+  if (looks_.hierarchical && r.kind != kRowPlain && column == 0) {
+    int32_t boxRight = ColumnLeft(0) + r.depth * kListIndentPerDepth + kListFolderIndent;
+    if (x >= boxRight - 12 && x < boxRight) {
+      SetExpanded(row, r.kind == kRowCollapsed);
+      return true;
+    }
+  }
+  if (column >= 0 && CellTypeOf(row, column) == kCellCheckBox) {
+    int32_t boxLeft = column == 0 ? TextLeft(row) : ColumnLeft(column) + 2;
+    if (x >= boxLeft && x < boxLeft + kListCheckBox) {
+      ListCell& c = rows_.At(row).Make(column);
+      c.check = uint8_t(1 - (c.check ? 1 : 0));
+      RowChanged(row);
+      events_->CellAction(row, column);
+      return true;
+    }
+  }
+  bool shift = (modifiers & kModShift) != 0;
+  if (looks_.enableDrag && !shift && !selection_.Contains(row)) {
+    selection_.SelectOnly(row);
+    anchor_ = row;
+    if (!SelectionChanged()) return true;
+    if (!rows_.Valid(row)) return true;
+  }
+  LONG now = CurrentMessage().time;
+  if (selection_.Contains(row) && lastClickModifiers_ == modifiers &&
+      DWORD(now - lastClickTime_) <= GetDoubleClickTime() && lastClickRow_ >= 0) {
+    lastClickRow_ = -1;
+    events_->DoubleClick();
+    return true;
+  }
+  lastClickTime_ = now;
+  lastClickModifiers_ = modifiers;
+  lastClickRow_ = row;
+  std::vector<Selection::Range> before = selection_.Ranges();
+  if (looks_.multiple && shift) {
+    int32_t anchor = selection_.Count() == 1 ? selection_.First() : anchor_;
+    if (!rows_.Valid(anchor)) anchor = row;
+    anchor_ = anchor;
+    selection_.Add(anchor, row);
+  } else {
+    selection_.SelectOnly(row);
+    anchor_ = row;
+  }
+  if (before.size() != selection_.Ranges().size() || selection_.Count() != [&] {
+        int32_t n = 0;
+        for (const Selection::Range& b : before) n += b.count;
+        return n;
+      }() || (before.size() == 1 && before[0].first != selection_.First())) {
+    if (!SelectionChanged()) return true;
+  }
+  SetCapturePane(this);
+  dragging_ = true;
+  return true;
+}
+
+void ListPane::MouseDrag(int x, int y) {
+  if (!dragging_ || rows_.Count() == 0) return;
+  PaneInUse use(this);
+  const Rect16& b = Bounds();
+  int32_t row;
+  if (y < b.top + HeadingHeight()) {
+    ScrollTo(top_ - 1);
+    row = top_;
+  } else if (y >= b.bottom) {
+    ScrollTo(top_ + 1);
+    row = std::min(rows_.Count() - 1, top_ + VisibleRows() - 1);
+  } else {
+    row = RowAt(y);
+    if (row < 0) row = rows_.Count() - 1;
+  }
+  int32_t before = selection_.Count(), first = selection_.First(), last = selection_.Last();
+  if (looks_.multiple && rows_.Valid(anchor_)) {
+    selection_.Clear();
+    selection_.Add(anchor_, row);
+  } else {
+    selection_.SelectOnly(row);
+    anchor_ = row;
+  }
+  if (selection_.Count() != before || selection_.First() != first || selection_.Last() != last) SelectionChanged();
+}
+
+void ListPane::MouseUp(int, int) { dragging_ = false; }
+
+// Keys.
+
+bool ListPane::KeyDown(int keyCode, int, int modifiers) {
+  PaneInUse use(this);
+  bool consumed = false;
+  if (!events_->KeyDown(keyCode, &consumed) || !Live()) return true;
+  if (consumed) return true;
+  switch (keyCode) {
+    case 1: ScrollTo(0); return true;
+    case 4: ScrollTo(rows_.Count()); return true;
+    case 11: ScrollTo(top_ - VisibleRows()); return true;
+    case 12: ScrollTo(top_ + VisibleRows()); return true;
+    case 30: case 31: {
+      if (rows_.Count() == 0) return false;
+      bool up = keyCode == 30;
+      int32_t count = selection_.Count();
+      int32_t target;
+      if (looks_.multiple && (modifiers & kModShift) && count > 0) {
+        target = up ? selection_.First() - 1 : selection_.Last() + 1;
+        if (!rows_.Valid(target)) return false;
+        selection_.Add(target, target);
+      } else if (count > 1) {
+        target = up ? selection_.First() : selection_.Last();
+        selection_.SelectOnly(target);
+      } else if (count == 1) {
+        target = selection_.First() + (up ? -1 : 1);
+        if (!rows_.Valid(target)) return false;
+        selection_.SelectOnly(target);
+      } else {
+        target = 0;
+        selection_.SelectOnly(0);
+      }
+      anchor_ = target;
+      ScrollIntoView(target);
+      SelectionChanged();
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace ui
+}  // namespace vx
