@@ -191,7 +191,7 @@ bool DatabaseFile::ReadHeader() {
     return false;
   }
   generation_ = Get32(h + kHeaderGeneration) + 1;
-  idCounter_ = Get32(h + kHeaderIdCounter);
+  idCounter_ = committedIdCounter_ = Get32(h + kHeaderIdCounter);
   catalogRoot_ = committedCatalogRoot_ = Get32(h + kHeaderCatalogRoot);
   pageCount_ = committedPageCount_ = pages;
   fileLength_ = len;
@@ -366,6 +366,11 @@ bool DatabaseFile::Commit() {
     fault_ = DbFault::kWriteFailed;
     return false;
   }
+  if (idsUsedUp_ || idCounter_ == 0) {
+    // Committed, the counter would start over below ids in use.
+    fault_ = DbFault::kIdsUsedUp;
+    return false;
+  }
   std::string journalPath = JournalPath(path_.c_str());
   // The header words this commit ends with; the journal names them, so that
   // once they are in the header the journal is known to be stale.
@@ -404,6 +409,7 @@ bool DatabaseFile::Commit() {
   changed_.clear();
   committedPageCount_ = pageCount_;
   committedCatalogRoot_ = catalogRoot_;
+  committedIdCounter_ = idCounter_;
   if (fileLength_ < PageOffset(pageCount_)) fileLength_ = PageOffset(pageCount_);
   EndTransaction();
   EvictClean();
@@ -416,6 +422,8 @@ void DatabaseFile::Rollback() {
   DropCache(true);
   pageCount_ = committedPageCount_;
   catalogRoot_ = committedCatalogRoot_;
+  if (idsUsedUp_ || idCounter_ == 0) idCounter_ = committedIdCounter_;
+  idsUsedUp_ = false;
   roots_.clear();
   EndTransaction();
   BumpEpoch();
@@ -440,6 +448,13 @@ bool DatabaseFile::Close() {
     stream_ = nullptr;
   }
   return ok;
+}
+
+bool DatabaseFile::RemoveJournal() {
+  if (inTransaction_ || readOnly_) return false;
+  std::string journalPath = JournalPath(path_.c_str());
+  if (storage_.JournalExists(journalPath.c_str()) && !storage_.DeleteJournal(journalPath.c_str())) return false;
+  return storage_.FlushFolderOf(journalPath.c_str());
 }
 
 bool DatabaseFile::FlushDeferred() {

@@ -26,6 +26,7 @@ enum class DbFault {
   kNotFound,     // there is no such file
   kInUse,        // another program holds the file
   kNeedsRecovery,  // a read-only open met a cut commit; opening to write recovers it
+  kIdsUsedUp,    // the transaction took the id counter past its last number
 };
 
 struct CachedPage {
@@ -115,9 +116,14 @@ class DatabaseFile {
   bool Commit();
   void Rollback();
 
-  // Numbers from 1 (0 names the catalog); a counter that wrapped starts over.
+  // Numbers from 1 (0 names the catalog). The counter never wraps: a
+  // transaction that takes it past its last number cannot be committed, only
+  // rolled back (a vacuum renumbers the file from 1).
   uint32_t NextId() {
-    if (idCounter_ == 0) idCounter_ = 1;
+    if (idCounter_ == 0) {
+      idsUsedUp_ = true;
+      return 0xFFFFFFFFu;
+    }
     return idCounter_++;
   }
   uint32_t Generation() const { return generation_; }
@@ -164,6 +170,10 @@ class DatabaseFile {
   static constexpr int32_t kCacheLimit = 1024;
 
   static std::string JournalPath(const char* path) { return std::string(path) + "-journal"; }
+  // Removes the journal between transactions and puts its removal on the
+  // disk, so that no power cut can bring it back beside another file put in
+  // this one's place. False when that failed.
+  bool RemoveJournal();
 
  private:
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
@@ -199,6 +209,8 @@ class DatabaseFile {
 
   uint32_t generation_ = 1;
   uint32_t idCounter_ = 1;
+  uint32_t committedIdCounter_ = 1;
+  bool idsUsedUp_ = false;
   uint32_t catalogRoot_ = 0;
   uint32_t pageCount_ = 0;
   uint32_t committedPageCount_ = 0;

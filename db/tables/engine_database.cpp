@@ -209,6 +209,11 @@ bool EngineDatabase::NoteFault() {
     case DbFault::kNeedsRecovery:
       SetError(kErrFileWrite, "Unable to write the database file");
       return true;
+    case DbFault::kIdsUsedUp:
+      SetError(kErrIdsUsedUp,
+               "The database file has used every row id, so the change was not made; "
+               "vxdb vacuum renumbers the rows from 1");
+      return true;
   }
   return false;
 }

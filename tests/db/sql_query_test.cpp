@@ -60,6 +60,13 @@ TEST_F(SqlQuery, DatesCompareByTheirParts) {
   EXPECT_EQ(Select("select id from d where day > '2019-12-31'"), (RowList{"1"}));
   EXPECT_EQ(Select("select id from d where at < '10:00:00'"), (RowList{"2"}));
   EXPECT_EQ(Select("select id from d where day = 'not a date'"), RowList{});
+  // Each part counts: dates a day apart, times a second apart.
+  Run("insert into d (id, day, at) values (3, '2020-1-30', '10:05:01')");
+  EXPECT_EQ(Select("select id from d where day < '2020-1-31'"), (RowList{"2", "3"}));
+  EXPECT_EQ(Select("select id from d where day = '2020-1-30'"), (RowList{"3"}));
+  EXPECT_EQ(Select("select id from d where at > '10:05:00'"), (RowList{"3"}));
+  EXPECT_EQ(Select("select id from d where at = '10:05:01'"), (RowList{"3"}));
+  EXPECT_EQ(Select("select id from d where at <= '10:05:00'"), (RowList{"1", "2"}));
 }
 
 // A typo can change every row: "WEHRE" or "andd" are errors, and nothing runs.
