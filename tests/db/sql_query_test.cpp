@@ -69,6 +69,14 @@ TEST_F(SqlQuery, DatesCompareByTheirParts) {
   EXPECT_EQ(Select("select id from d where at <= '10:05:00'"), (RowList{"1", "2"}));
 }
 
+// X'hex' is a text literal of any bytes (the shell's dump writes them so).
+TEST_F(SqlQuery, HexLiteralsHoldAnyBytes) {
+  Run("create table h (id integer, v varchar)");
+  Run("insert into h (id, v) values (1, X'41002762')");
+  EXPECT_EQ(Select("select v from h where v = x'41002762'"), (RowList{std::string("A\0'b", 4)}));
+  EXPECT_EQ(Select("select id from h where v = X''"), RowList{});
+}
+
 // A typo can change every row: "WEHRE" or "andd" are errors, and nothing runs.
 TEST_F(SqlQuery, ATypoAfterAStatementChangesNothing) {
   People();
