@@ -502,7 +502,37 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
   uint32_t itemCount = tag == kInteriorNode ? Get16(item + kItemHeaderSize) : 1;
   uint32_t tailCount = CountEntries(items, p, used, tag);
   std::vector<std::vector<uint8_t>> separators;  // in the order they are inserted
-  if (p + length <= kItemAreaSize) {
+  // A leaf item that arrives before others (keys out of order) splits the
+  // leaf near its middle, so both halves have room for more such items; items
+  // that arrive at the end fill the leaf before it splits, as below.
+  int32_t middle = 0;
+  if (tag != kInteriorNode && tail > 0) {
+    while (middle < used && middle < used / 2) middle += ItemLength(items, middle);
+    bool left = p < middle;
+    if (middle == 0 || middle >= used || (left ? middle + length : used - middle + length) > kItemAreaSize) middle = 0;
+  }
+  if (middle > 0) {
+    PageRef right = db_->AllocatePage(tag, false, origin);
+    if (!right) return false;
+    std::vector<uint8_t> moved(items + middle, items + used);
+    std::memset(items + middle, 0, static_cast<size_t>(used - middle));
+    node.setUsed(middle);
+    if (p < middle) {
+      std::memmove(items + p + length, items + p, static_cast<size_t>(middle - p));
+      std::memcpy(items + p, item, static_cast<size_t>(length));
+      node.setUsed(middle + length);
+      std::memcpy(right.items(), moved.data(), moved.size());
+      right.setUsed(static_cast<int32_t>(moved.size()));
+    } else {
+      int32_t before = p - middle;
+      std::memcpy(right.items(), moved.data(), static_cast<size_t>(before));
+      std::memcpy(right.items() + before, item, static_cast<size_t>(length));
+      std::memcpy(right.items() + before + length, moved.data() + before, moved.size() - size_t(before));
+      right.setUsed(static_cast<int32_t>(moved.size()) + length);
+    }
+    if (!KeyOf(right.items(), ItemLength(right.items(), 0), tag, &tailKey)) return false;
+    separators.push_back(MakeSeparator(db_, tailKey, CountEntries(right.items(), 0, right.used(), tag), right.number()));
+  } else if (p + length <= kItemAreaSize) {
     PageRef right = db_->AllocatePage(tag, false, origin);
     if (!right) return false;
     std::memcpy(right.items(), items + p, static_cast<size_t>(tail));

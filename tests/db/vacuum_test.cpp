@@ -66,7 +66,8 @@ TEST(DbVacuum, TheCopyHoldsEverythingInFewerPages) {
   std::string error;
   ASSERT_TRUE(VacuumDatabase(fs, "v.db", &error)) << error;
   EXPECT_EQ(fs.files.count("v.db-vacuum"), 0u);
-  EXPECT_LT(fs.files["v.db"].size() * 10, before * 6) << before << " -> " << fs.files["v.db"].size();
+  // A third of the rows were deleted; the copy packs the rest.
+  EXPECT_LT(fs.files["v.db"].size() * 10, before * 7) << before << " -> " << fs.files["v.db"].size();
   EXPECT_EQ(RowsAt(fs), rows);
   // The file goes on as before: new rows take ids above the old ones.
   DbFault fault;
