@@ -137,6 +137,21 @@ void PrepareOperand(const std::string& text, Operand* out) {
   out->timeValid = ParseParts(text, ':', 2, out->time);
 }
 
+void PrepareOperand(const ValueView& v, Operand* out) {
+  if (v.type != kTypeInteger && v.type != kTypeSmallInt) {
+    PrepareOperand(ValueText(v), out);
+    return;
+  }
+  int32_t i = static_cast<int32_t>(IntegerOf(v));
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%d", int(i));
+  out->text.assign(buf, size_t(n));
+  out->integer = i;
+  out->number = i;
+  // Digits (and a sign) are never a date or a time.
+  out->dateValid = out->timeValid = false;
+}
+
 bool Compare(int32_t op, const ValueView& column, const Operand& operand) {
   if (op == sql::kOpIsNull) return column.type == kTypeNull;
   if (op == sql::kOpIsNotNull) return column.type != kTypeNull;

@@ -23,6 +23,8 @@ struct Operand {
   int16_t time[3] = {0, 0, 0};
 };
 void PrepareOperand(const std::string& text, Operand* out);
+// The same for a value: an integer is taken as it is, with no trip through text.
+void PrepareOperand(const ValueView& v, Operand* out);
 
 // A comparison (codes 0 to 9) of a column value with an operand. NULL
 // satisfies only IS NULL; the operand is read by the column's stored type.

@@ -394,7 +394,7 @@ TEST_F(SqlKeyPaths, KeyConditionsArePlannedAsSeeks) {
     ASSERT_FALSE(query::ConditionForTable(s.where.get(), *cursor, &condition));
     query::TableScan scan(db_, cursor, std::move(condition), db_->FindTable(c.table));
     std::string from;
-    for (const std::string& v : scan.Plan().seekFrom) from += (from.empty() ? "" : ",") + v;
+    for (const BoundValue& v : scan.Plan().seekFrom) from += (from.empty() ? "" : ",") + std::to_string(v.integer);
     EXPECT_EQ(scan.Plan().point.size(), c.point) << c.where;
     EXPECT_EQ(from, c.from) << c.where;
     EXPECT_EQ(scan.Plan().stopColumn >= 0, c.stop) << c.where;
