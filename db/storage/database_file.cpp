@@ -85,6 +85,7 @@ DatabaseFile::DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool
     : storage_(storage), stream_(s), path_(path), readOnly_(readOnly) {}
 
 DatabaseFile::~DatabaseFile() {
+  CloseJournal();
   DropCache(false);
   if (stream_) {
     stream_->Close();
@@ -308,9 +309,19 @@ bool DatabaseFile::WriteWord(int offset, uint32_t v) {
 
 bool DatabaseFile::WriteJournal(const uint8_t* words) {
   std::string journalPath = JournalPath(path_.c_str());
+  // The journal stays open between commits; one removed behind our back is
+  // made anew under its name.
   bool existed = storage_.JournalExists(journalPath.c_str());
-  Stream* js = storage_.CreateJournal(journalPath.c_str());
-  if (!js) return false;
+  if (journal_ && !existed) CloseJournal();
+  if (!journal_) {
+    journal_ = storage_.CreateJournal(journalPath.c_str());
+    if (!journal_) return false;
+    journalEmpty_ = true;
+  }
+  Stream* js = journal_;
+  if (!journalEmpty_ && !js->SetLength(0)) return false;
+  journalEmpty_ = false;
+  if (!js->SetPosition(0)) return false;
   bool ok = true;
   uint32_t sum = kChecksumSeed;
   auto put = [&](const uint8_t* p, int32_t n) {
@@ -346,8 +357,6 @@ bool DatabaseFile::WriteJournal(const uint8_t* words) {
   std::memcpy(tail + 4, kJournalEnd, 8);
   if (ok) ok = js->Write(tail, kJournalTail);
   if (ok) ok = js->Flush();
-  if (!js->Close()) ok = false;
-  delete js;
   // A journal the folder does not yet name could vanish in a power cut while
   // the pages it protects are half written. The journal stays between commits
   // (emptied), so this is needed once.
@@ -381,6 +390,7 @@ bool DatabaseFile::Commit() {
   Put32(words + 12, catalogRoot_);
   if (!WriteJournal(words)) {
     // Nothing was written in place: the transaction stays open.
+    CloseJournal();
     storage_.DeleteJournal(journalPath.c_str());
     FailWrite();
     return false;
@@ -400,10 +410,7 @@ bool DatabaseFile::Commit() {
   }
   // Emptied, not removed: the next commit then needs no folder flush. Should
   // this not reach the disk, the journal is stale by the header's words.
-  if (Stream* empty = storage_.CreateJournal(journalPath.c_str())) {
-    empty->Close();
-    delete empty;
-  }
+  journalEmpty_ = journal_->SetLength(0);
   std::memcpy(diskHeader_ + kHeaderGeneration, words, 16);
   for (CachedPage* p : changed_) p->changed = false;
   changed_.clear();
@@ -435,8 +442,16 @@ void DatabaseFile::EndTransaction() {
   changedChain_ = kChainEnd;
 }
 
+void DatabaseFile::CloseJournal() {
+  if (!journal_) return;
+  journal_->Close();
+  delete journal_;
+  journal_ = nullptr;
+}
+
 bool DatabaseFile::Close() {
   bool ok = Commit();
+  CloseJournal();
   if (ok && !readOnly_) {
     std::string journalPath = JournalPath(path_.c_str());
     if (storage_.JournalExists(journalPath.c_str())) storage_.DeleteJournal(journalPath.c_str());
@@ -452,6 +467,7 @@ bool DatabaseFile::Close() {
 
 bool DatabaseFile::RemoveJournal() {
   if (inTransaction_ || readOnly_) return false;
+  CloseJournal();
   std::string journalPath = JournalPath(path_.c_str());
   if (storage_.JournalExists(journalPath.c_str()) && !storage_.DeleteJournal(journalPath.c_str())) return false;
   return storage_.FlushFolderOf(journalPath.c_str());

@@ -184,6 +184,7 @@ class DatabaseFile {
   bool Recover(const std::vector<uint8_t>* journal);
   bool JournalFits(const std::vector<uint8_t>& journal);
   bool WriteJournal(const uint8_t* words);
+  void CloseJournal();
   bool WriteAt(int64_t offset, const void* bytes, int32_t n);
   bool WriteWord(int offset, uint32_t v);
   void Unpin(CachedPage* p);
@@ -203,6 +204,8 @@ class DatabaseFile {
   Stream* stream_;
   std::string path_;
   bool readOnly_;
+  Stream* journal_ = nullptr;  // open from the first commit until close
+  bool journalEmpty_ = false;
   bool neverWrite_ = false;  // opened read-only by choice
   bool unusable_ = false;
   DbFault fault_ = DbFault::kNone;

@@ -1,5 +1,6 @@
 #include "db/tables/engine_database.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -577,9 +578,9 @@ DbCursor* EngineDatabase::OpenTable(const char* tableName) {
   }
   std::vector<ResultColumn> columns;
   // Result columns in the table's column id order (CREATE TABLE order).
-  for (int id = 0; id < 256; ++id)
-    for (const ColumnSchema& c : t->columns)
-      if (c.id == id) columns.push_back(ResultColumn{c.name, c.id, c.type});
+  columns.reserve(t->columns.size());
+  for (const ColumnSchema& c : t->columns) columns.push_back(ResultColumn{c.name, c.id, c.type});
+  std::sort(columns.begin(), columns.end(), [](const ResultColumn& a, const ResultColumn& b) { return a.id < b.id; });
   return new DbCursor(this, CursorKind::kTable, t, t->tree, t->primaryKey, {}, columns);
 }
 
