@@ -60,6 +60,7 @@ std::string Tokenizer::Next() {
       for (size_t i = start + 2; hex && i < close; i += 2) {
         int hi = HexDigit(text_[i]), lo = HexDigit(text_[i + 1]);
         hex = hi >= 0 && lo >= 0;
+        if (!hex) break;
         char b = static_cast<char>(hi << 4 | lo);
         literal += b == '\'' ? std::string("''") : std::string(1, b);
       }
