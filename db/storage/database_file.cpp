@@ -64,14 +64,25 @@ const std::vector<int32_t>& PageRef::Offsets() {
     const uint8_t* it = items();
     for (int32_t off = 0, n = used(); off < n; off += Get16(it + off)) page_->offsets.push_back(off);
     page_->offsetsValid = true;
+    page_->heads.assign(page_->offsets.size(), 0);
   }
   return page_->offsets;
+}
+
+std::vector<uint64_t>& PageRef::Heads(const std::vector<uint8_t>& keyColumns) {
+  Offsets();
+  if (page_->headColumns != keyColumns) {
+    page_->headColumns = keyColumns;
+    page_->heads.assign(page_->offsets.size(), 0);
+  }
+  return page_->heads;
 }
 
 void PageRef::ItemInserted(int32_t p, int32_t n) {
   if (!page_->offsetsValid) return;
   std::vector<int32_t>& o = page_->offsets;
   auto at = std::lower_bound(o.begin(), o.end(), p);
+  page_->heads.insert(page_->heads.begin() + (at - o.begin()), 0);
   for (auto it = at; it != o.end(); ++it) *it += n;
   o.insert(at, p);
 }

@@ -40,6 +40,11 @@ struct CachedPage {
   // kept up to date by an insert, dropped when a split or purge moves items.
   std::vector<int32_t> offsets;
   bool offsetsValid;
+  // A table leaf's items' key heads (see TreeHandle::SeekTo), 0 until
+  // computed, for the key columns they were computed with; they follow the
+  // offsets.
+  std::vector<uint64_t> heads;
+  std::vector<uint8_t> headColumns;
 };
 
 class DatabaseFile;
@@ -91,6 +96,8 @@ class PageRef {
   CachedPage* page() const { return page_; }
   // The items' offsets (see CachedPage); ItemsMoved() after changing them.
   const std::vector<int32_t>& Offsets();
+  // The key heads of the items in Offsets() order, for these key columns.
+  std::vector<uint64_t>& Heads(const std::vector<uint8_t>& keyColumns);
   void ItemsMoved() { page_->offsetsValid = false; }
   // An item of length n went in at offset p: the offsets follow in place.
   void ItemInserted(int32_t p, int32_t n);

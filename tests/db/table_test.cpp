@@ -2,6 +2,9 @@
 // (once) over a real file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "db/storage/blob_store.h"
 #include "db_test_util.h"
 #include "memory_files.h"
@@ -69,6 +72,33 @@ TEST_F(TableTest, SeekByPrimaryKeyFindsLiveRowsOnly) {
   EXPECT_TRUE(c->NextRow());  // then on in key order
   EXPECT_EQ(ValueText(c, 2), "299");
   EXPECT_FALSE(c->NextRow());
+  delete c;
+}
+
+// Text keys that share long beginnings or are prefixes of one another, put in
+// no order and seeked between inserts: every one is found, nothing else is.
+TEST_F(TableTest, SeeksFindTextKeysThatShareTheirBeginnings) {
+  ASSERT_TRUE(db_->CreateTable("w", {{"k", kTypeText, false}, {"v", kTypeInteger, true}}, std::vector<uint8_t>{0}.data(), 1));
+  std::vector<std::string> keys;
+  for (int i = 0; i < 400; ++i) {
+    std::string base = i % 3 == 0 ? "common-prefix-" : i % 3 == 1 ? "c" : "";
+    keys.push_back(base + std::to_string(i * 7 % 400));
+  }
+  keys.push_back("co");
+  keys.push_back("common");
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(9));
+  DbCursor* c = db_->OpenTable("w");
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(Insert("w", {{"k", keys[i]}, {"v", std::to_string(i)}}));
+    const std::string& back = keys[i / 2];
+    ASSERT_TRUE(c->SeekPrimaryKey({back})) << back;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(c->SeekPrimaryKey({keys[i]})) << keys[i];
+    EXPECT_EQ(ValueText(c, 1), std::to_string(i));
+  }
+  for (const char* absent : {"common-prefix-", "common-prefix-4000", "c4000", "commo", "", "zzz"})
+    EXPECT_FALSE(c->SeekPrimaryKey({absent})) << absent;
   delete c;
 }
 
