@@ -55,9 +55,8 @@ struct Expected {
   long commitWrites;
 };
 
-Expected Measure() {
-  MemoryFiles fs;
-  EngineDatabase* db = Prepared(fs);
+// The rows before and after Change, and the steps of its commit.
+Expected MeasureCommit(MemoryFiles& fs, EngineDatabase* db) {
   Expected e;
   e.before = TableRows(db, "t");
   Change(db);
@@ -67,6 +66,11 @@ Expected Measure() {
   e.commitWrites = fs.spent - start;
   delete db;
   return e;
+}
+
+Expected Measure() {
+  MemoryFiles fs;
+  return MeasureCommit(fs, Prepared(fs));
 }
 
 class CrashTest : public ::testing::TestWithParam<bool> {};
@@ -113,41 +117,45 @@ std::vector<std::function<bool()>> Cuts(long k) {
   return cuts;
 }
 
+// The prepared file, closed (so its next commit makes its journal).
+MemoryFiles ClosedPrepared() {
+  MemoryFiles start;
+  EngineDatabase* db = Prepared(start);
+  EXPECT_TRUE(db->Close());
+  delete db;
+  return start;
+}
+
+// MeasureCommit on the disk tracked from start (flushes count as steps),
+// through the session's database.
+Expected MeasureOnDisk(const MemoryFiles& start, const std::function<EngineDatabase*(MemoryFiles&)>& session) {
+  MemoryFiles fs = start;
+  fs.TrackDisk();
+  return MeasureCommit(fs, session(fs));
+}
+
+EngineDatabase* OpenC(MemoryFiles& fs) {
+  DbFault fault;
+  return EngineDatabase::Open(fs, "c.db", &fault);
+}
+
 // With a commit before it in the same session (its journal is then there,
 // emptied) or without (the commit makes its journal).
 class PowerLossTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PowerLossTest, EveryStepOfACommitLeavesTheLastCommittedRows) {
   bool second = GetParam();
-  MemoryFiles start;
-  {
-    EngineDatabase* db = Prepared(start);
-    ASSERT_TRUE(db->Close());
-    delete db;
-  }
+  MemoryFiles start = ClosedPrepared();
   auto session = [&](MemoryFiles& fs) {
-    DbFault fault;
-    EngineDatabase* db = EngineDatabase::Open(fs, "c.db", &fault);
+    EngineDatabase* db = OpenC(fs);
     if (second) {
       EXPECT_TRUE(db->InsertRecord("t", {{"k", "100001"}, {"v", "first"}}));
       EXPECT_TRUE(db->Commit());
     }
     return db;
   };
-  Expected e;
-  long steps;
-  {
-    MemoryFiles fs = start;
-    fs.TrackDisk();
-    EngineDatabase* db = session(fs);
-    e.before = TableRows(db, "t");
-    Change(db);
-    e.after = TableRows(db, "t");
-    long begin = fs.spent;
-    ASSERT_TRUE(db->Commit());
-    steps = fs.spent - begin;
-    delete db;
-  }
+  Expected e = MeasureOnDisk(start, session);
+  const long steps = e.commitWrites;
   for (long k = 0; k <= steps; ++k) {
     for (const auto& keep : Cuts(k)) {
       MemoryFiles fs = start;
@@ -276,34 +284,15 @@ TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {
 // The recoveries of commits cut by a power loss near their end (the header
 // written or not, the journal live), each cut again at every step.
 TEST(DbPowerLoss, EveryStepOfARecoveryLeavesTheLastCommittedRows) {
-  MemoryFiles start;
-  {
-    EngineDatabase* db = Prepared(start);
-    ASSERT_TRUE(db->Close());
-    delete db;
-  }
-  Expected e;
-  long steps;
-  {
-    MemoryFiles fs = start;
-    fs.TrackDisk();
-    DbFault fault;
-    EngineDatabase* db = EngineDatabase::Open(fs, "c.db", &fault);
-    e.before = TableRows(db, "t");
-    Change(db);
-    e.after = TableRows(db, "t");
-    long begin = fs.spent;
-    ASSERT_TRUE(db->Commit());
-    steps = fs.spent - begin;
-    delete db;
-  }
+  MemoryFiles start = ClosedPrepared();
+  Expected e = MeasureOnDisk(start, OpenC);
+  const long steps = e.commitWrites;
   int recoveries = 0;
   for (long c = steps - 6; c < steps; ++c) {
     for (unsigned seed = 0; seed < 6; ++seed) {
       MemoryFiles cut = start;
       cut.TrackDisk();
-      DbFault fault;
-      EngineDatabase* db = EngineDatabase::Open(cut, "c.db", &fault);
+      EngineDatabase* db = OpenC(cut);
       Change(db);
       cut.budget = c;
       db->Commit();  // acknowledged or not, either state is what the journal must keep
@@ -321,7 +310,7 @@ TEST(DbPowerLoss, EveryStepOfARecoveryLeavesTheLastCommittedRows) {
       for (long k = 0; !recovered && k < 200; ++k) {
         MemoryFiles fs = cut;
         fs.budget = k;  // the power goes at the k-th write or flush of the recovery
-        EngineDatabase* r = EngineDatabase::Open(fs, "c.db", &fault);
+        EngineDatabase* r = OpenC(fs);
         recovered = !fs.crashed;
         delete r;
         for (const auto& keep : Cuts(k)) {
