@@ -1,5 +1,5 @@
 // vxdb: looks after database files from the command line.
-//   vxdb FILE [-c SQL] [--csv] [--keep-going]
+//   vxdb FILE [-c SQL] [--csv] [--batch] [--keep-going]
 //                               the shell: a prompt, a script on standard input
 //                               or one statement (vxdb_shell.cpp)
 //   vxdb create FILE            a new, empty database
@@ -118,8 +118,9 @@ int Rows(EngineDatabase* db, const char* path, const char* table, FILE* out, boo
 
 
 const char kHelp[] =
-    "usage: vxdb FILE [-c SQL] [--csv] [--keep-going]   the SQL shell (statements from -c,\n"
-    "                                                  standard input, or a prompt)\n"
+    "usage: vxdb FILE [-c SQL] [--csv] [--batch] [--keep-going]   the SQL shell (statements\n"
+    "                                   from -c, standard input, or a prompt; --batch: all\n"
+    "                                   in one transaction, kept only when nothing failed)\n"
     "       vxdb COMMAND FILE [ARGS]\n"
     "  vxdb create FILE            a new, empty database (an existing file is never overwritten)\n"
     "  vxdb tables FILE            the tables\n"

@@ -24,6 +24,7 @@
 #include "db/sql/sql_tokenizer.h"
 #include "db/tables/db_cursor.h"
 #include "db/tables/table_inserter.h"
+#include "db/tool/csv_reader.h"
 
 #ifdef VXDB_LINE_EDITING
 #include <editline/readline.h>
@@ -422,59 +423,6 @@ bool Shell::Dump(const TableSchema* t) {
   bool ok = db_->ErrorCode() == 0;
   delete c;
   return ok || Report(db_->ErrorCode(), db_->ErrorMessage());
-}
-
-// One CSV record (RFC 4180: fields split by ",", quoted fields may hold ",",
-// '"' doubled and line breaks; lines end in CR LF or LF). False at the end;
-// *bad says why a record is malformed.
-struct CsvCell {
-  std::string text;
-  bool quoted = false;
-};
-bool ReadCsvRecord(FILE* in, std::vector<CsvCell>* record, long* line, std::string* bad) {
-  record->clear();
-  int c = std::getc(in);
-  if (c == EOF) return false;
-  record->emplace_back();
-  for (;;) {
-    CsvCell& cell = record->back();
-    if (c == '"' && cell.text.empty() && !cell.quoted) {
-      cell.quoted = true;
-      for (;;) {
-        c = std::getc(in);
-        if (c == EOF) {
-          *bad = "a quoted field is not closed";
-          return true;
-        }
-        if (c == '\n') ++*line;
-        if (c == '"') {
-          c = std::getc(in);
-          if (c != '"') break;
-        }
-        cell.text.push_back(static_cast<char>(c));
-      }
-      if (c == '\r') c = std::getc(in);
-      if (c != ',' && c != '\n' && c != EOF) {
-        *bad = "text after a closing quote";
-        return true;
-      }
-    }
-    if (c == EOF || c == '\n') {
-      ++*line;
-      return true;
-    }
-    if (c == '\r') {
-      int next = std::getc(in);
-      if (next == '\n' || next == EOF) {
-        ++*line;
-        return true;
-      }
-      std::ungetc(next, in);
-    }
-    if (c == ',') record->emplace_back();
-    else record->back().text.push_back(static_cast<char>(c));
-    c = std::getc(in);
-  }
 }
 
 // Rows from CSV, its first line naming the columns: an empty field is NULL,
