@@ -327,11 +327,9 @@ bool DatabaseFile::WriteJournal(const uint8_t* words) {
   if (!journal_) {
     journal_ = storage_.CreateJournal(journalPath.c_str());
     if (!journal_) return false;
-    journalEmpty_ = true;
   }
+  // Written over the last one (voided), its length set only when it differs.
   Stream* js = journal_;
-  if (!journalEmpty_ && !js->SetLength(0)) return false;
-  journalEmpty_ = false;
   if (!js->SetPosition(0)) return false;
   bool ok = true;
   uint32_t sum = kChecksumSeed;
@@ -367,6 +365,8 @@ bool DatabaseFile::WriteJournal(const uint8_t* words) {
   Put32(tail, sum);
   std::memcpy(tail + 4, kJournalEnd, 8);
   if (ok) ok = js->Write(tail, kJournalTail);
+  int32_t length = kJournalHead + static_cast<int32_t>(overwritten.size()) * kJournalEntry + kJournalTail;
+  if (ok && js->GetLength() != length) ok = js->SetLength(length);
   if (ok) ok = js->Flush();
   // A journal the folder does not yet name could vanish in a power cut while
   // the pages it protects are half written. The journal stays between commits
@@ -419,9 +419,12 @@ bool DatabaseFile::Commit() {
     FailWrite();
     return false;
   }
-  // Emptied, not removed: the next commit then needs no folder flush. Should
-  // this not reach the disk, the journal is stale by the header's words.
-  journalEmpty_ = journal_->SetLength(0);
+  // Voided (its mark overwritten), not removed: the next commit then needs no
+  // folder flush, and writes over it without changing its length when it has
+  // as many pages. Should this not reach the disk, the journal is stale by the
+  // header's words.
+  static const uint8_t kVoid[8] = {};
+  if (journal_->SetPosition(0)) journal_->Write(kVoid, 8);
   std::memcpy(diskHeader_ + kHeaderGeneration, words, 16);
   for (CachedPage* p : changed_) p->changed = false;
   changed_.clear();

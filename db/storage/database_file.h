@@ -212,7 +212,6 @@ class DatabaseFile {
   std::string path_;
   bool readOnly_;
   Stream* journal_ = nullptr;  // open from the first commit until close
-  bool journalEmpty_ = false;
   bool neverWrite_ = false;  // opened read-only by choice
   bool unusable_ = false;
   DbFault fault_ = DbFault::kNone;

@@ -298,7 +298,10 @@ TEST(DbPowerLoss, EveryStepOfARecoveryLeavesTheLastCommittedRows) {
       db->Commit();  // acknowledged or not, either state is what the journal must keep
       delete db;
       cut.LosePower(MemoryFiles::AtRandom(seed * 977 + unsigned(c)));
-      if (!cut.files.count("c.db-journal") || cut.files["c.db-journal"].size() < size_t(kPageSize)) continue;
+      // Only a journal with its mark can be live.
+      if (!cut.files.count("c.db-journal") || cut.files["c.db-journal"].size() < size_t(kPageSize) ||
+          cut.files["c.db-journal"][0] != 'V')
+        continue;
       std::vector<std::string> expected;
       {
         MemoryFiles probe = cut;
