@@ -370,7 +370,7 @@ bool DatabaseFile::WriteJournal(const uint8_t* words) {
   if (ok) ok = js->Flush();
   // A journal the folder does not yet name could vanish in a power cut while
   // the pages it protects are half written. The journal stays between commits
-  // (emptied), so this is needed once.
+  // (voided), so this is needed once.
   if (ok && !existed) ok = storage_.FlushFolderOf(journalPath.c_str());
   return ok;
 }
