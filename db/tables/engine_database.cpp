@@ -119,6 +119,13 @@ double NumberFromText(const std::string& text) {
     }
     return static_cast<int32_t>(v);
   }
+  // A plain integer (the common operand) needs no scanf.
+  size_t digits = text.size() - (!text.empty() && text[0] == '-');
+  if (digits >= 1 && digits <= 9 && text.find_first_not_of("0123456789", text.size() - digits) == std::string::npos) {
+    int32_t v = 0;
+    for (size_t i = text.size() - digits; i < text.size(); ++i) v = v * 10 + (text[i] - '0');
+    return text[0] == '-' ? -double(v) : double(v);
+  }
   double d = 0;
   if (std::sscanf(text.c_str(), "%lf", &d) != 1) return 0;
   return d;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "db/storage/blob_store.h"
@@ -168,6 +170,17 @@ TEST_F(TableTest, TextConversions) {
   EXPECT_EQ(db_->ErrorMessage(), "Invalid time format");
   EXPECT_EQ(TableRows(db_, "v"),
             (std::vector<std::string>{"4464|123|true|10:30:0|12.5|255", "NULL|-5|false|1:2:3|0|NULL"}));
+}
+
+// Numbers from text: plain integers as scanf reads them, the rest by scanf.
+TEST(NumberText, ReadsAsScanfDoes) {
+  for (const char* t : {"0", "-0", "7", "-123456789", "999999999", "1234567890", "-", "", "12a", " 5", "1e3", "0.5",
+                        "-2147483648", "00012"}) {
+    double d = 0;
+    if (std::sscanf(t, "%lf", &d) != 1) d = 0;
+    double n = NumberFromText(t);
+    EXPECT_TRUE(n == d && std::signbit(n) == std::signbit(d)) << t << ": " << n << " " << d;
+  }
 }
 
 TEST_F(TableTest, CreateTableErrors) {
