@@ -106,9 +106,16 @@ bool IndexedByPoint(const char* name) {
   return std::strcmp(name, "graphicsPixelGetter") == 0 || std::strcmp(name, "graphicsPixelSetter") == 0;
 }
 
+// A list's cell properties are indexed by the cell: they take (list, row,
+// column) and (list, row, column, value), as the image calls CellCheck(row,
+// column) and its kind.
+bool IndexedByCell(const char* name) {
+  return std::strncmp(name, "listCell", 8) == 0 && (EndsWith(name, "Getter") || EndsWith(name, "Setter"));
+}
+
 TEST(AccessorShapes, EveryBuiltAccessorTakesObjectParameterAndValue) {
   for (const Shape& s : kShapes) {
-    if (!s.built || IndexedByPoint(s.name)) continue;
+    if (!s.built || IndexedByPoint(s.name) || IndexedByCell(s.name)) continue;
     bool getter = EndsWith(s.name, "Getter"), setter = EndsWith(s.name, "Setter");
     if (!getter && !setter) continue;
     EXPECT_TRUE(s.declared) << s.name

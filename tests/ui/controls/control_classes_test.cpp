@@ -38,6 +38,7 @@ namespace vx {
 void InstallWindows();
 void InstallControls();
 void InstallEditField();
+void InstallListbox();
 }
 
 extern "C" {
@@ -137,6 +138,7 @@ struct ControlClasses : ::testing::Test {
     InstallWindows();
     InstallControls();
     InstallEditField();
+    InstallListbox();
     RegisterWindowAndControlClasses();
     ClassRecord* window = NewClassRecord("ProbeWindow");
     window->superclass = WindowClass();

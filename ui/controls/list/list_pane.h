@@ -14,6 +14,7 @@ namespace vx {
 namespace ui {
 
 class ScrollBarPane;
+class EditPane;
 
 // What the pane tells its control. Each answers false when the list's window
 // closed meanwhile (the pane then does nothing more).
@@ -128,8 +129,18 @@ class ListPane : public CustomPane {
   int32_t RowTop(int32_t row) const;
   int32_t HeadingHeight() const { return looks_.hasHeading ? rowHeight_ + 4 : 0; }
 
+  // The in-place editor of an editable cell: open over the cell with its
+  // text; closing it (the focus leaves it, or Return) stores the text in the
+  // cell and fires CellAction. The editor is made once and hidden between
+  // uses. False when the window closed.
+  bool OpenEditor(int32_t row, int32_t column);
+  bool CloseEditor();
+  int32_t EditRow() const { return editRow_; }
+  EditPane* Editor() const { return editor_; }
+
  private:
   class ScrollRelay;
+  class EditorEvents;
   // Sends the selection change: Change unless already running. False when
   // the window closed.
   bool SelectionChanged();
@@ -165,6 +176,9 @@ class ListPane : public CustomPane {
   ScrollRelay* scrollRelay_ = nullptr;
   bool dragging_ = false;
   bool dirty_ = false;
+  EditPane* editor_ = nullptr;
+  EditorEvents* editorEvents_ = nullptr;
+  int32_t editRow_ = -1, editColumn_ = -1;
   bool scrollDirty_ = true;
   RuntimeString* face_ = nullptr;
   int32_t size_ = 0;

@@ -8,6 +8,7 @@
 
 #include "base/strings/string.h"
 #include "graphics/text/font_cache.h"
+#include "ui/controls/edit/edit_pane.h"
 #include "ui/controls/range/range_panes.h"
 #include "ui/panes/pane_state.h"
 
@@ -22,6 +23,28 @@ class ListPane::ScrollRelay : public ControlRelay {
     pane_->top_ = v;
     pane_->Dirty();
   }
+
+ private:
+  ListPane* pane_;
+};
+
+// The editor's reports: leaving it or Return ends the edit.
+class ListPane::EditorEvents : public EditNotifier {
+ public:
+  explicit EditorEvents(ListPane* pane) : pane_(pane) {}
+  bool TextChanged() override { return true; }
+  bool SelectionChanged() override { return true; }
+  bool GotFocus() override { return true; }
+  bool LostFocus() override { return pane_->CloseEditor(); }
+  Typed CharacterTyped(int character, int) override {
+    if (character != '\r' && character != 3) return kPass;
+    PaneInUse use(pane_);
+    SetFocusPane(pane_);  // the editor loses the focus, and so closes
+    if (pane_->EditRow() >= 0 && !pane_->CloseEditor()) return kGone;
+    return pane_->Live() ? kConsumed : kGone;
+  }
+  void EnableMenuItems() override {}
+  bool MenuCommand(void*) override { return false; }
 
  private:
   ListPane* pane_;
@@ -55,6 +78,10 @@ ListPane::ListPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& boun
                    ListEvents* events)
     : CustomPane(window, tabPanelIndex, bounds), looks_(looks), events_(events) {
   scrollRelay_ = new ScrollRelay(this);
+  editorEvents_ = new EditorEvents(this);
+  // The in-place editor is a sibling window over the list: the list's
+  // painting leaves it alone.
+  if (Handle()) SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
   vertical_ = new ScrollBarPane(window, tabPanelIndex, ScrollBarBounds(bounds), scrollRelay_, this);
   vertical_->SetMaximum(0);
   SetFont(nullptr, 0, false, false, false);
@@ -70,6 +97,7 @@ ListPane::~ListPane() {
   ReleaseFont(font_);
   str::release(face_);
   delete scrollRelay_;
+  delete editorEvents_;
 }
 
 bool ListPane::Live() const { return Window() && !Window()->Closing() && Handle(); }
@@ -145,6 +173,7 @@ void ListPane::InsertRow(int32_t row, RuntimeString* text) {
   selection_.RowsInserted(row, 1);
   if (addingAt_ >= row) ++addingAt_;
   if (anchor_ >= row) ++anchor_;
+  if (editRow_ >= row) ++editRow_;
   scrollDirty_ = true;
   Dirty();
 }
@@ -155,6 +184,8 @@ void ListPane::RemoveRow(int32_t row) {
   if (addingAt_ > row) --addingAt_;
   if (anchor_ == row) anchor_ = -1;
   else if (anchor_ > row) --anchor_;
+  if (editRow_ == row) editRow_ = -2;  // the edited row went: its edit is dropped
+  else if (editRow_ > row) --editRow_;
   scrollDirty_ = true;
   Dirty();
 }
@@ -165,6 +196,7 @@ void ListPane::RemoveAll() {
   anchor_ = -1;
   top_ = 0;
   if (addingAt_ >= 0) addingAt_ = 0;
+  if (editRow_ >= 0) editRow_ = -2;
   scrollDirty_ = true;
   Dirty();
 }
@@ -271,6 +303,7 @@ bool ListPane::SetExpanded(int32_t row, bool on) {
     addingDepth_ = uint16_t(rows_.At(row).depth + 1);
     bool live = events_->ExpandRow(row);
     int32_t added = addingAt_ - at;
+    if (editRow_ > row) editRow_ += added;
     addingAt_ = outerAt >= 0 ? (outerAt > row ? outerAt + std::max(0, added) : outerAt) : -1;
     addingDepth_ = outerDepth;
     scrollDirty_ = true;
@@ -286,6 +319,8 @@ bool ListPane::SetExpanded(int32_t row, bool on) {
     int32_t selectedBefore = selection_.Count();
     rows_.RemoveRange(row + 1, n);
     selection_.RowsRemoved(row + 1, n);
+    if (editRow_ > row + n) editRow_ -= n;
+    else if (editRow_ > row) editRow_ = -2;
     if (anchor_ > row + n) anchor_ -= n;
     else if (anchor_ > row) anchor_ = -1;
     scrollDirty_ = true;
@@ -432,6 +467,7 @@ void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
     int32_t cellRight = std::min(left + widths_[c], right);
     if (cellRight <= left || cellRight <= b.left) continue;
     ClipTo(dc, b, std::max<int32_t>(left, b.left), top, cellRight, bottom);
+    if (row == editRow_ && c == editColumn_) continue;  // the editor shows it
     int32_t x = c == 0 ? TextLeft(row) : left + kListPlainIndent;
     if (c == 0 && looks_.hierarchical && r.kind != kRowPlain) DrawFolderBox(dc, row, top);
     const ListCell* cellRecord = r.Find(c);
@@ -505,6 +541,14 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
       SetExpanded(row, r.kind == kRowCollapsed);
       return true;
     }
+  }
+  if (column >= 0 && CellTypeOf(row, column) == kCellEditable) {
+    if (!selection_.Empty()) {
+      selection_.Clear();
+      if (!SelectionChanged() || !rows_.Valid(row)) return true;
+    }
+    OpenEditor(row, column);
+    return true;
   }
   if (column >= 0 && CellTypeOf(row, column) == kCellCheckBox) {
     int32_t boxLeft = column == 0 ? TextLeft(row) : ColumnLeft(column) + 2;
@@ -582,6 +626,56 @@ void ListPane::MouseDrag(int x, int y) {
 }
 
 void ListPane::MouseUp(int, int) { dragging_ = false; }
+
+// The in-place editor.
+
+bool ListPane::OpenEditor(int32_t row, int32_t column) {
+  if (editRow_ != -1 && !CloseEditor()) return false;
+  if (!rows_.Valid(row)) return true;
+  ScrollIntoView(row);
+  const Rect16& b = Bounds();
+  int32_t left = column == 0 ? TextLeft(row) : ColumnLeft(column) + kListPlainIndent - 2;
+  int32_t right = std::min<int32_t>(ColumnLeft(column) + widths_[column], b.right - kListScrollBarWidth);
+  int32_t top = RowTop(row);
+  Rect16 r{int16_t(top), int16_t(std::max<int32_t>(left, b.left)), int16_t(std::min<int32_t>(top + rowHeight_, b.bottom)),
+           int16_t(std::max<int32_t>(right, left + 1))};
+  if (!editor_) {
+    editor_ = new EditPane(Window(), TabPanelIndex(), r, EditStylesFor(false, false, false), editorEvents_);
+  } else {
+    editor_->SetBounds(r, true);
+  }
+  editor_->SetFont({face_, bold_, italic_, underline_, int16_t(size_)});
+  editor_->SetBackColor(looks_.hierarchical ? 0xEEEEEE : 0xFFFFFF);
+  if (editor_->Handle()) SetWindowPos(editor_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  editRow_ = row;
+  editColumn_ = column;
+  editor_->SetText(rows_.Text(row, column));
+  int32_t end = editor_->TextLength();
+  editor_->SetSelection({end, end});
+  editor_->SetVisible(true);
+  Dirty();
+  PaneInUse use(this);
+  SetFocusPane(editor_);
+  return Live();
+}
+
+bool ListPane::CloseEditor() {
+  if (editRow_ == -1 || !editor_) return Live();
+  int32_t row = editRow_, column = editColumn_;
+  editRow_ = editColumn_ = -1;
+  RuntimeString* text = editor_->GetText();
+  if (FocusPane() == editor_) SetFocusPane(nullptr);
+  editor_->SetVisible(false);
+  Dirty();
+  bool live = Live();
+  if (live && rows_.Valid(row)) {
+    rows_.SetText(row, column, text);
+    PaneInUse use(this);
+    live = events_->CellAction(row, column) && Live();
+  }
+  str::release(text);
+  return live;
+}
 
 // Keys.
 

@@ -16,6 +16,7 @@
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
 #include "tests/values/guarded_call.h"
+#include "ui/controls/edit/edit_pane.h"
 #include "ui/controls/list/list_pane.h"
 #include "ui/controls/list/listbox.h"
 #include "ui/dispatch/keyboard_routing.h"
@@ -407,6 +408,48 @@ TEST_F(Listboxes, ACheckBoxCellFlipsOnClickAndFiresCellAction) {
   ClickRow(0, 100 + 2 + 8);
   EXPECT_EQ(listCellCheckGetter(L(), 0, 1), 0u);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 0"}));
+}
+
+TEST_F(Listboxes, AnEditableCellOpensAnEditorAndItsTextReturnsToTheCell) {
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "2"}, {"ColumnWidths", "100"},
+                                    {"InitialValue", "a\tx\rb\ty"}}));
+  ASSERT_NE(window, nullptr);
+  listCellTypeSetter(L(), 1, 1, 3);
+  ClickRow(0);
+  gEvents.clear();
+  ClickRow(1, 150);
+  EXPECT_EQ(listSelectionGetter(L(), 0), -1);  // the click cleared the selection
+  ASSERT_NE(P()->Editor(), nullptr);
+  HWND editor = P()->Editor()->Handle();
+  EXPECT_TRUE(IsWindowVisible(editor));
+  char text[32] = {};
+  GetWindowTextA(editor, text, sizeof text);
+  EXPECT_STREQ(text, "y");
+  EXPECT_EQ(FocusPane(), static_cast<Pane*>(P()->Editor()));
+  // Over the cell's text area, with the caret at the end.
+  RECT er, lr;
+  GetWindowRect(editor, &er);
+  GetWindowRect(Hwnd(), &lr);
+  EXPECT_EQ(er.top - lr.top, P()->RowHeight());
+  EXPECT_GE(er.left - lr.left, 100);
+  DWORD start = 0, end = 0;
+  SendMessageA(editor, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  EXPECT_EQ(start, 1u);
+  for (char c : std::string("z\r")) {
+    UINT vk = LOBYTE(VkKeyScanA(c));
+    PostMessageA(editor, WM_KEYDOWN, vk, 1);
+    PostMessageA(editor, WM_KEYUP, vk, 0xC0000001);
+    Pump();
+  }
+  EXPECT_FALSE(IsWindowVisible(editor));
+  EXPECT_EQ(Take(listGetCell(L(), 1, 1)), "yz");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change -1", "CellAction 1,1 check 0"}));
+  // Clicking elsewhere in the list ends an edit too.
+  gEvents.clear();
+  ClickRow(1, 150);
+  ClickRow(0, 30);
+  EXPECT_EQ(Take(listGetCell(L(), 1, 1)), "yz");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"CellAction 1,1 check 0", "Change 0"}));
 }
 
 TEST_F(Listboxes, ColumnWidthsFromTheRulePlaceTheCellTexts) {
