@@ -102,10 +102,11 @@ ListPane::~ListPane() {
 
 bool ListPane::Live() const { return Window() && !Window()->Closing() && Handle(); }
 
+// The list paints all of its window: no erasing first.
 void ListPane::Dirty() {
   if (dirty_) return;
   dirty_ = true;
-  Invalidate();
+  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void ListPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
@@ -337,8 +338,10 @@ int32_t ListPane::VisibleRows() const { return std::max(1, (Height() - HeadingHe
 
 void ListPane::ScrollTo(int32_t row) {
   int32_t last = std::max(0, rows_.Count() - VisibleRows());
-  top_ = std::max(0, std::min(row, last));
-  scrollDirty_ = true;
+  int32_t next = std::max(0, std::min(row, last));
+  if (next == top_) return;
+  top_ = next;
+  if (!scrollDirty_) vertical_->SetValue(top_);  // the range is right: only the thumb moves
   Dirty();
 }
 
