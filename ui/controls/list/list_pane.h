@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ui/controls/control_relay.h"
 #include "ui/controls/list/list_rows.h"
@@ -106,6 +107,12 @@ class ListPane : public CustomPane {
   bool SetListIndex(int32_t row);
   bool SetSelected(int32_t row, bool on);
 
+  // The selection notification receivers, in the order of adding, with a
+  // reference each: told selectionChanging before and selectionChanged after
+  // every change of the selection.
+  void AddSelectionReceiver(RuntimeObject* receiver);
+  void RemoveSelectionReceiver(RuntimeObject* receiver);
+
   // Hierarchy. False when the window closed.
   bool SetExpanded(int32_t row, bool on);
 
@@ -141,9 +148,11 @@ class ListPane : public CustomPane {
  private:
   class ScrollRelay;
   class EditorEvents;
-  // Sends the selection change: Change unless already running. False when
-  // the window closed.
-  bool SelectionChanged();
+  // Makes next the selection when it differs: selectionChanging to the
+  // receivers, the change, Change (unless already running) and
+  // selectionChanged. False when the window closed.
+  bool ApplySelection(const Selection& next, int32_t anchor);
+  bool NotifyReceivers(bool changed);
   void UpdateScrollBar();
   void DrawRow(HDC dc, int32_t row, int32_t top);
   void DrawHeading(HDC dc);
@@ -180,6 +189,7 @@ class ListPane : public CustomPane {
   EditorEvents* editorEvents_ = nullptr;
   int32_t editRow_ = -1, editColumn_ = -1;
   bool scrollDirty_ = true;
+  std::vector<RuntimeObject*> selectionReceivers_;
   RuntimeString* face_ = nullptr;
   int32_t size_ = 0;
   bool bold_ = false, italic_ = false, underline_ = false;

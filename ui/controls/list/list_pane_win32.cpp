@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "base/strings/string.h"
+#include "runtime/binding/binding_interfaces.h"
+#include "runtime/objects/objects.h"
 #include "graphics/text/font_cache.h"
 #include "ui/controls/edit/edit_pane.h"
 #include "ui/controls/range/range_panes.h"
@@ -96,6 +98,7 @@ ListPane::~ListPane() {
   }
   ReleaseFont(font_);
   str::release(face_);
+  for (RuntimeObject* r : selectionReceivers_) ReleaseObject(r);
   delete scrollRelay_;
   delete editorEvents_;
 }
@@ -248,43 +251,78 @@ bool ListPane::SortBy(int32_t column) {
 
 // Selection.
 
-bool ListPane::SelectionChanged() {
+void ListPane::AddSelectionReceiver(RuntimeObject* receiver) {
+  if (!receiver) return;
+  RetainObject(receiver);
+  selectionReceivers_.push_back(receiver);
+}
+
+void ListPane::RemoveSelectionReceiver(RuntimeObject* receiver) {
+  for (size_t i = 0; i < selectionReceivers_.size(); ++i) {
+    if (selectionReceivers_[i] != receiver) continue;
+    selectionReceivers_.erase(selectionReceivers_.begin() + long(i));
+    ReleaseObject(receiver);
+    return;
+  }
+}
+
+// Each receiver the list holds as the notification starts, kept alive for
+// its call; one that an earlier call removed is skipped.
+bool ListPane::NotifyReceivers(bool changed) {
+  if (selectionReceivers_.empty()) return Live();
+  std::vector<RuntimeObject*> now = selectionReceivers_;
+  for (RuntimeObject* r : now) RetainObject(r);
+  for (RuntimeObject* r : now) {
+    if (!Live()) break;
+    if (std::find(selectionReceivers_.begin(), selectionReceivers_.end(), r) == selectionReceivers_.end()) continue;
+    if (changed) bind::SelectionChanged(r);
+    else bind::SelectionChanging(r);
+  }
+  for (RuntimeObject* r : now) ReleaseObject(r);
+  return Live();
+}
+
+bool ListPane::ApplySelection(const Selection& next, int32_t anchor) {
+  if (next == selection_) {
+    anchor_ = anchor;
+    return true;
+  }
+  PaneInUse use(this);
+  if (!NotifyReceivers(false)) return false;
+  // A receiver may have changed the rows: only rows still there are selected.
+  selection_.Clear();
+  for (const Selection::Range& r : next.Ranges()) {
+    int32_t last = std::min(r.first + r.count, rows_.Count()) - 1;
+    if (last >= r.first) selection_.Add(r.first, last);
+  }
+  anchor_ = rows_.Valid(anchor) ? anchor : -1;
   Dirty();
-  if (inChange_) return Live();
-  inChange_ = true;
-  bool live = events_->Change();
-  inChange_ = false;
-  return live && Live();
+  if (!inChange_) {
+    inChange_ = true;
+    bool live = events_->Change();
+    inChange_ = false;
+    if (!live || !Live()) return false;
+  }
+  return NotifyReceivers(true);
 }
 
 bool ListPane::SetListIndex(int32_t row) {
-  PaneInUse use(this);
-  std::vector<Selection::Range> before = selection_.Ranges();
-  if (rows_.Valid(row)) {
-    selection_.SelectOnly(row);
-    anchor_ = row;
-    ScrollIntoView(row);
-  } else {
-    selection_.Clear();
-  }
-  bool same = before.size() == selection_.Ranges().size() &&
-              std::equal(before.begin(), before.end(), selection_.Ranges().begin(),
-                         [](const Selection::Range& a, const Selection::Range& b) {
-                           return a.first == b.first && a.count == b.count;
-                         });
-  return same ? true : SelectionChanged();
+  Selection next;
+  if (!rows_.Valid(row)) return ApplySelection(next, -1);
+  next.SelectOnly(row);
+  ScrollIntoView(row);
+  return ApplySelection(next, row);
 }
 
 bool ListPane::SetSelected(int32_t row, bool on) {
-  if (selection_.Contains(row) == on) return true;
-  PaneInUse use(this);
+  Selection next = selection_;
   if (on) {
-    if (!looks_.multiple) selection_.Clear();
-    selection_.Add(row, row);
+    if (!looks_.multiple) next.Clear();
+    next.Add(row, row);
   } else {
-    selection_.Remove(row);
+    next.Remove(row);
   }
-  return SelectionChanged();
+  return ApplySelection(next, anchor_);
 }
 
 // Hierarchy.
@@ -315,9 +353,16 @@ bool ListPane::SetExpanded(int32_t row, bool on) {
     if (!events_->CollapseRow(row) || !Live()) return false;
     // The handler may have moved or removed the folder.
     if (!rows_.Valid(row) || rows_.At(row).kind != kRowExpanded) return true;
-    rows_.At(row).kind = kRowCollapsed;
     int32_t n = rows_.ChildCount(row);
-    int32_t selectedBefore = selection_.Count();
+    Selection next = selection_;
+    next.RowsRemoved(row + 1, n);
+    bool selectionGoes = next.Count() != selection_.Count();
+    if (selectionGoes) {
+      if (!NotifyReceivers(false)) return false;
+      if (!rows_.Valid(row) || rows_.At(row).kind != kRowExpanded) return true;
+      n = rows_.ChildCount(row);
+    }
+    rows_.At(row).kind = kRowCollapsed;
     rows_.RemoveRange(row + 1, n);
     selection_.RowsRemoved(row + 1, n);
     if (editRow_ > row + n) editRow_ -= n;
@@ -327,7 +372,15 @@ bool ListPane::SetExpanded(int32_t row, bool on) {
     scrollDirty_ = true;
     ScrollTo(top_);
     Dirty();
-    if (selection_.Count() != selectedBefore) return SelectionChanged();
+    if (selectionGoes) {
+      if (!inChange_) {
+        inChange_ = true;
+        bool live = events_->Change();
+        inChange_ = false;
+        if (!live || !Live()) return false;
+      }
+      return NotifyReceivers(true);
+    }
   }
   return true;
 }
@@ -530,10 +583,7 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
   if (x >= Bounds().right - kListScrollBarWidth) return true;
   int32_t row = RowAt(y);
   if (row < 0) {
-    if (!selection_.Empty()) {
-      selection_.Clear();
-      SelectionChanged();
-    }
+    ApplySelection(Selection(), -1);
     return true;
   }
   int32_t column = ColumnAt(x);
@@ -546,10 +596,7 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
     }
   }
   if (column >= 0 && CellTypeOf(row, column) == kCellEditable) {
-    if (!selection_.Empty()) {
-      selection_.Clear();
-      if (!SelectionChanged() || !rows_.Valid(row)) return true;
-    }
+    if (!ApplySelection(Selection(), -1) || !rows_.Valid(row)) return true;
     OpenEditor(row, column);
     return true;
   }
@@ -565,10 +612,9 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
   }
   bool shift = (modifiers & kModShift) != 0;
   if (looks_.enableDrag && !shift && !selection_.Contains(row)) {
-    selection_.SelectOnly(row);
-    anchor_ = row;
-    if (!SelectionChanged()) return true;
-    if (!rows_.Valid(row)) return true;
+    Selection only;
+    only.SelectOnly(row);
+    if (!ApplySelection(only, row) || !rows_.Valid(row)) return true;
   }
   LONG now = CurrentMessage().time;
   if (selection_.Contains(row) && lastClickModifiers_ == modifiers &&
@@ -580,23 +626,16 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
   lastClickTime_ = now;
   lastClickModifiers_ = modifiers;
   lastClickRow_ = row;
-  std::vector<Selection::Range> before = selection_.Ranges();
+  Selection next = selection_;
+  int32_t anchor = row;
   if (looks_.multiple && shift) {
-    int32_t anchor = selection_.Count() == 1 ? selection_.First() : anchor_;
+    anchor = next.Count() == 1 ? next.First() : anchor_;
     if (!rows_.Valid(anchor)) anchor = row;
-    anchor_ = anchor;
-    selection_.Add(anchor, row);
+    next.Add(anchor, row);
   } else {
-    selection_.SelectOnly(row);
-    anchor_ = row;
+    next.SelectOnly(row);
   }
-  if (before.size() != selection_.Ranges().size() || selection_.Count() != [&] {
-        int32_t n = 0;
-        for (const Selection::Range& b : before) n += b.count;
-        return n;
-      }() || (before.size() == 1 && before[0].first != selection_.First())) {
-    if (!SelectionChanged()) return true;
-  }
+  if (!ApplySelection(next, anchor)) return true;
   SetCapturePane(this);
   dragging_ = true;
   return true;
@@ -617,15 +656,15 @@ void ListPane::MouseDrag(int x, int y) {
     row = RowAt(y);
     if (row < 0) row = rows_.Count() - 1;
   }
-  int32_t before = selection_.Count(), first = selection_.First(), last = selection_.Last();
+  Selection next;
+  int32_t anchor = row;
   if (looks_.multiple && rows_.Valid(anchor_)) {
-    selection_.Clear();
-    selection_.Add(anchor_, row);
+    anchor = anchor_;
+    next.Add(anchor_, row);
   } else {
-    selection_.SelectOnly(row);
-    anchor_ = row;
+    next.SelectOnly(row);
   }
-  if (selection_.Count() != before || selection_.First() != first || selection_.Last() != last) SelectionChanged();
+  ApplySelection(next, anchor);
 }
 
 void ListPane::MouseUp(int, int) { dragging_ = false; }
@@ -696,25 +735,25 @@ bool ListPane::KeyDown(int keyCode, int, int modifiers) {
       if (rows_.Count() == 0) return false;
       bool up = keyCode == 30;
       int32_t count = selection_.Count();
+      Selection next = selection_;
       int32_t target;
       if (looks_.multiple && (modifiers & kModShift) && count > 0) {
-        target = up ? selection_.First() - 1 : selection_.Last() + 1;
+        target = up ? next.First() - 1 : next.Last() + 1;
         if (!rows_.Valid(target)) return false;
-        selection_.Add(target, target);
+        next.Add(target, target);
       } else if (count > 1) {
-        target = up ? selection_.First() : selection_.Last();
-        selection_.SelectOnly(target);
+        target = up ? next.First() : next.Last();
+        next.SelectOnly(target);
       } else if (count == 1) {
-        target = selection_.First() + (up ? -1 : 1);
+        target = next.First() + (up ? -1 : 1);
         if (!rows_.Valid(target)) return false;
-        selection_.SelectOnly(target);
+        next.SelectOnly(target);
       } else {
         target = 0;
-        selection_.SelectOnly(0);
+        next.SelectOnly(0);
       }
-      anchor_ = target;
       ScrollIntoView(target);
-      SelectionChanged();
+      ApplySelection(next, target);
       return false;
     }
     default: return false;

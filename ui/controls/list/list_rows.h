@@ -93,6 +93,13 @@ class Selection {
   void RowsInserted(int32_t row, int32_t count);
   void RowsRemoved(int32_t row, int32_t count);
   const std::vector<Range>& Ranges() const { return ranges_; }
+  bool operator==(const Selection& o) const {
+    if (ranges_.size() != o.ranges_.size()) return false;
+    for (size_t i = 0; i < ranges_.size(); ++i) {
+      if (ranges_[i].first != o.ranges_[i].first || ranges_[i].count != o.ranges_[i].count) return false;
+    }
+    return true;
+  }
 
  private:
   std::vector<Range> ranges_;

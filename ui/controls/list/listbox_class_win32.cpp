@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/strings/string.h"
+#include "runtime/binding/binding_interfaces.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
@@ -447,6 +448,12 @@ void listSetHeading(RuntimeObject* o, int32_t column, RuntimeString* text) {
   ListPane* p = PaneOf(o);
   if (p && ColumnOk(column)) p->SetHeading(column, text);
 }
+void listAddLSNR(RuntimeObject* o, RuntimeObject* receiver) {
+  if (ListPane* p = PaneOf(o)) p->AddSelectionReceiver(receiver);
+}
+void listRemoveLSNR(RuntimeObject* o, RuntimeObject* receiver) {
+  if (ListPane* p = PaneOf(o)) p->RemoveSelectionReceiver(receiver);
+}
 int32_t listHeadingIndexGetter(RuntimeObject* o, int32_t) {
   ListPane* p = PaneOf(o);
   return p ? p->HeadingIndex() : L(o)->headingIndex;
@@ -495,6 +502,10 @@ void RegisterListboxClass() {
   gListbox = RegisterControlClass("Listbox", nullptr, sizeof(ListboxObject), gListEvents, Count(gListEvents),
                                   gListProperties, Count(gListProperties), CreateListPane, ListDestructor);
   gListbox->constructor = ListConstructor;
+  InterfaceMethodRoutine notifier[] = {
+      {"addListSelectionNotificationReceiver", reinterpret_cast<CodeAddress>(&listAddLSNR)},
+      {"removeListSelectionNotificationReceiver", reinterpret_cast<CodeAddress>(&listRemoveLSNR)}};
+  AddInterfaceImplementation(gListbox, Interface::ListSelectionNotifier, notifier, 2);
 }
 
 }  // namespace ui

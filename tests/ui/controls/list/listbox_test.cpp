@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/strings/string.h"
+#include "runtime/binding/binding_interfaces.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
@@ -78,6 +79,9 @@ uint32_t OnKeyDown(RuntimeObject*, RuntimeString* key) {
   gEvents.push_back("KeyDown " + std::to_string(int(static_cast<unsigned char>(str::text(key)[0]))));
   return 0;
 }
+
+void OnSelectionChanging(RuntimeObject*) { gEvents.push_back("selectionChanging"); }
+void OnSelectionChanged(RuntimeObject*) { gEvents.push_back("selectionChanged"); }
 
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
@@ -300,6 +304,47 @@ TEST_F(Listboxes, ShiftClicksAddRangesInAMultipleSelectionList) {
   listSelectionSetter(L(), 0, 4);
   EXPECT_EQ(listSelCountGetter(L(), 0), 1);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 1", "Change 1", "Change 1", "Change 4"}));
+}
+
+TEST_F(Listboxes, SelectionReceiversAreToldBeforeAndAfterEveryChange) {
+  Open(List("L", 10, 10, 300, 200, {{"Hierarchical", "True"}, {"InitialValue", "a\rb\rc"}}));
+  ASSERT_NE(window, nullptr);
+  static ClassRecord* receiverClass = [] {
+    ClassRecord* cls = NewClassRecord("TestSelectionReceiver");
+    InterfaceMethodRoutine methods[] = {{"selectionChanging", reinterpret_cast<CodeAddress>(&OnSelectionChanging)},
+                                        {"selectionChanged", reinterpret_cast<CodeAddress>(&OnSelectionChanged)}};
+    AddInterfaceImplementation(cls, Interface::ListSelectionNotificationReceiver, methods, 2);
+    return cls;
+  }();
+  ASSERT_TRUE(LinkClassList());
+  RuntimeObject* receiver = CreateInstance(receiverClass);
+  // Added through the list's interface, as binders add them.
+  CodeAddress add = InterfaceMethod(L(), Interface::ListSelectionNotifier, "addListSelectionNotificationReceiver");
+  ASSERT_NE(add, nullptr);
+  reinterpret_cast<void (*)(RuntimeObject*, RuntimeObject*)>(add)(L(), receiver);
+  ClickRow(1);
+  ClickRow(1);  // no change, no notification
+  listSelectionSetter(L(), 0, 2);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"selectionChanging", "Change 1", "selectionChanged",
+                                               "selectionChanging", "Change 2", "selectionChanged"}));
+  // Collapsing a folder whose selected child goes is a change too.
+  gEvents.clear();
+  RuntimeString* f = S("folder");
+  RuntimeListAddParent(L(), f);
+  str::release(f);
+  gChildren = 1;
+  listSetExpanded(L(), 3, 1);
+  listSelectionSetter(L(), 0, 4);
+  gEvents.clear();
+  listSetExpanded(L(), 3, 0);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"CollapseRow 3", "selectionChanging", "Change -1",
+                                               "selectionChanged"}));
+  gEvents.clear();
+  listRemoveLSNR(L(), receiver);
+  listSelectionSetter(L(), 0, 0);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 0"}));
+  EXPECT_EQ(receiver->refCount, 1);
+  ReleaseObject(receiver);
 }
 
 TEST_F(Listboxes, KeysMoveTheSelectionAndScroll) {
