@@ -40,11 +40,10 @@ bool SetTimeouts(SerialObject* s) {
   COMMTIMEOUTS t = {};
   // A read returns at once with whatever has arrived.
   t.ReadIntervalTimeout = MAXDWORD;
-  // A write may take twice the time its bytes need at the set speed (ten bit
-  // times a byte, at least a millisecond), and a second more.
-  uint32_t perByte = 20000 / BaudRateOf(s->baud);
-  t.WriteTotalTimeoutMultiplier = perByte ? perByte : 1;
-  t.WriteTotalTimeoutConstant = kSerialWriteGraceMs;
+  // Writes go in blocks; a block may take twice the time its bytes need at
+  // the set speed (ten bit times a byte), and a second more.
+  t.WriteTotalTimeoutMultiplier = 0;
+  t.WriteTotalTimeoutConstant = kSerialWriteGraceMs + 20000u * kSerialWriteBlock / BaudRateOf(s->baud);
   return SetCommTimeouts(HandleOf(s), &t) != 0;
 }
 }  // namespace
@@ -117,10 +116,16 @@ void CloseSerial(SerialObject* s) {
 bool WriteSerial(SerialObject* s, const void* bytes, int32_t n) {
   if (!OpenSerial(s)) return false;
   if (n <= 0) return true;
-  DWORD written = 0;
-  BOOL ok = WriteFile(HandleOf(s), bytes, static_cast<DWORD>(n), &written, nullptr);
-  // A write cut short by its time-out reports failure: the peer stopped taking bytes.
-  return ok && written == static_cast<DWORD>(n);
+  const char* from = static_cast<const char*>(bytes);
+  for (int32_t at = 0; at < n;) {
+    DWORD block = static_cast<DWORD>(n - at < kSerialWriteBlock ? n - at : kSerialWriteBlock);
+    DWORD written = 0;
+    // A block cut short by its time-out ends the write as failed: the other
+    // side stopped taking bytes.
+    if (!WriteFile(HandleOf(s), from + at, block, &written, nullptr) || written != block) return false;
+    at += static_cast<int32_t>(block);
+  }
+  return true;
 }
 
 int32_t PollSerial(SerialObject* s) {

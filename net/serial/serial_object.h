@@ -66,7 +66,9 @@ constexpr int32_t kSerialLookaheadBound = 64 * 1024;
 // One poll reads at most this many blocks of 1024 bytes, so a device that
 // never stops sending cannot keep the event loop from its messages.
 constexpr int32_t kSerialReadsPerPoll = 16;
-// A write may take this long beyond the time its bytes need at the set speed.
+// Writes go to the device in blocks of this many bytes, each of which may take
+// this long beyond the time its bytes need at the set speed.
+constexpr int32_t kSerialWriteBlock = 1024;
 constexpr uint32_t kSerialWriteGraceMs = 1000;
 
 // The setting tables: an index outside a table takes its last column's rule.
