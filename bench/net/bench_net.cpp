@@ -1,0 +1,212 @@
+// Loopback sockets: 100 MB sent and echoed in 64 KB exchanges, and 1,000
+// cycles of connect, send 1 KB, receive it back and close; through Socket and
+// the event loop (waiting for messages as an application with a window does)
+// against a bare client with blocking send and recv. Both talk to the same
+// echo server, a thread of this process.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/strings/string.h"
+#include "bench/bench.h"
+#include "net/net_layer.h"
+#include "net/sockets/socket_class.h"
+#include "net/sockets/socket_connection.h"
+#include "runtime/loop/event_loop.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/objects.h"
+
+#undef RegisterClass
+
+extern "C" void stringSetter(RuntimeObject* object, int32_t offset, RuntimeString* value);
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kTotal = 100u * 1024 * 1024;
+constexpr int kCycles = 1000;
+constexpr size_t kSmall = 1024;
+
+// The echo server: accepts connections one after another and echoes each
+// until its client closes.
+DWORD WINAPI EchoServer(void* p) {
+  SOCKET listening = reinterpret_cast<SOCKET>(p);
+  std::vector<char> buffer(256 * 1024);
+  for (;;) {
+    SOCKET c = accept(listening, nullptr, nullptr);
+    if (c == INVALID_SOCKET) return 0;
+    for (;;) {
+      int n = recv(c, buffer.data(), static_cast<int>(buffer.size()), 0);
+      if (n <= 0) break;
+      for (int off = 0; off < n;) {
+        int m = send(c, buffer.data() + off, n - off, 0);
+        if (m <= 0) break;
+        off += m;
+      }
+    }
+    closesocket(c);
+  }
+}
+
+int StartEchoServer() {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  listen(s, 16);
+  CloseHandle(CreateThread(nullptr, 0, EchoServer, reinterpret_cast<void*>(s), 0, nullptr));
+  return ntohs(a.sin_port);
+}
+
+SOCKET BareConnect(int port) {
+  SOCKET c = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<u_short>(port));
+  connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  return c;
+}
+
+bool BareExchange(SOCKET c, const char* out, char* in, size_t n) {
+  for (size_t off = 0; off < n;) {
+    int m = send(c, out + off, static_cast<int>(n - off), 0);
+    if (m <= 0) return false;
+    off += static_cast<size_t>(m);
+  }
+  for (size_t off = 0; off < n;) {
+    int m = recv(c, in + off, static_cast<int>(n - off), 0);
+    if (m <= 0) return false;
+    off += static_cast<size_t>(m);
+  }
+  return true;
+}
+
+// The runtime side: a Socket subclass whose handlers drive the exchanges.
+struct Exchange {
+  RuntimeString* chunk = nullptr;
+  size_t chunkSize = 0;
+  size_t received = 0;   // of the current exchange
+  size_t remaining = 0;  // exchanges still to start
+  uint64_t checksum = 0;
+  bool closeEach = false;  // the cycle benchmark: a new connection for each exchange
+  bool done = false;
+  bool failed = false;
+  int port = 0;
+} gExchange;
+
+void StartConnection(RuntimeObject* o) {
+  vx::net::AsSocket(o)->port = gExchange.port;
+  SocketConnect(o);
+}
+
+void OnConnected(RuntimeObject* o) { SocketWrite(o, gExchange.chunk); }
+void OnError(RuntimeObject*) {
+  gExchange.failed = true;
+  gExchange.done = true;
+}
+void OnData(RuntimeObject* o) {
+  RuntimeString* got = SocketReadAll(o);
+  int32_t n = vx::str::length(got);
+  if (n > 0) gExchange.checksum += static_cast<unsigned char>(vx::str::text(got)[n - 1]);
+  vx::str::release(got);
+  gExchange.received += static_cast<size_t>(n);
+  if (gExchange.received < gExchange.chunkSize) return;
+  gExchange.received = 0;
+  if (--gExchange.remaining == 0) {
+    gExchange.done = true;
+    return;
+  }
+  if (gExchange.closeEach) {
+    socketClose(o);
+    StartConnection(o);
+  } else {
+    SocketWrite(o, gExchange.chunk);
+  }
+}
+
+ClassRecord* BenchSocketClass() {
+  static ClassRecord* cls = nullptr;
+  if (cls) return cls;
+  vx::InstallNet();
+  cls = vx::NewClassRecord("");
+  cls->superclass = vx::FindClassC("Socket");
+  cls->instanceSize = cls->superclass->instanceSize;
+  struct Hook {
+    const char* name;
+    void (*routine)(RuntimeObject*);
+  } hooks[] = {{"Connected", OnConnected}, {"DataAvailable", OnData}, {"Error", OnError}};
+  for (const Hook& h : hooks) {
+    RuntimeString* s = vx::str::makeC(h.name);
+    vx::PrependHook(cls, s, reinterpret_cast<void*>(h.routine), 0);
+    vx::str::release(s);
+  }
+  return cls;
+}
+
+int32_t OneWindowOpen() { return 1; }
+
+uint64_t ThroughRuntime(int port, size_t chunkSize, size_t exchanges, bool closeEach) {
+  std::string bytes(chunkSize, '\0');
+  for (size_t i = 0; i < chunkSize; ++i) bytes[i] = static_cast<char>(i * 7);
+  vx::str::release(gExchange.chunk);
+  gExchange = Exchange();
+  gExchange.chunk = vx::str::make(bytes.data(), static_cast<int32_t>(chunkSize));
+  gExchange.chunkSize = chunkSize;
+  gExchange.remaining = exchanges;
+  gExchange.closeEach = closeEach;
+  gExchange.port = port;
+  RuntimeObject* o = vx::CreateInstance(BenchSocketClass());
+  RuntimeString* host = vx::str::makeC("127.0.0.1");
+  stringSetter(o, 28, host);
+  vx::str::release(host);
+  StartConnection(o);
+  while (!gExchange.done) vx::RunLoopPass();
+  vx::ReleaseObject(o);
+  if (gExchange.failed) std::printf("bench win32 sockets: the runtime's side failed\n");
+  return gExchange.checksum;
+}
+
+uint64_t Bare(int port, size_t chunkSize, size_t exchanges, bool closeEach) {
+  std::vector<char> out(chunkSize), in(chunkSize);
+  for (size_t i = 0; i < chunkSize; ++i) out[i] = static_cast<char>(i * 7);
+  uint64_t checksum = 0;
+  SOCKET c = BareConnect(port);
+  for (size_t k = 0; k < exchanges; ++k) {
+    if (!BareExchange(c, out.data(), in.data(), chunkSize)) std::printf("bench win32 sockets: the bare side failed\n");
+    checksum += static_cast<unsigned char>(in[chunkSize - 1]);
+    if (closeEach) {
+      closesocket(c);
+      if (k + 1 < exchanges) c = BareConnect(port);
+    }
+  }
+  if (!closeEach) closesocket(c);
+  return checksum;
+}
+
+}  // namespace
+
+int main() {
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+  int port = StartEchoServer();
+  // As in an application with a window open: the loop waits for messages.
+  vx::LoopServices().openDescriptionWindows = OneWindowOpen;
+  uint64_t a = 0, b = 0;
+  double ours = bench::Time([&] { a = ThroughRuntime(port, kChunk, kTotal / kChunk, false); }, 3);
+  double bare = bench::Time([&] { b = Bare(port, kChunk, kTotal / kChunk, false); }, 3);
+  bench::Keep(a);
+  bench::Keep(b);
+  bench::Report("sockets 100 MB echoed in 64 KB exchanges", ours, "blocking Winsock", bare);
+  ours = bench::Time([&] { a = ThroughRuntime(port, kSmall, kCycles, true); }, 3);
+  bare = bench::Time([&] { b = Bare(port, kSmall, kCycles, true); }, 3);
+  bench::Keep(a);
+  bench::Keep(b);
+  bench::Report("sockets 1,000 connect, 1 KB echoed, close", ours, "blocking Winsock", bare);
+  return 0;
+}
