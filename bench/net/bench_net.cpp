@@ -197,16 +197,26 @@ int main() {
   int port = StartEchoServer();
   // As in an application with a window open: the loop waits for messages.
   vx::LoopServices().openDescriptionWindows = OneWindowOpen;
-  uint64_t a = 0, b = 0;
-  double ours = bench::Time([&] { a = ThroughRuntime(port, kChunk, kTotal / kChunk, false); }, 3);
-  double bare = bench::Time([&] { b = Bare(port, kChunk, kTotal / kChunk, false); }, 3);
-  bench::Keep(a);
-  bench::Keep(b);
-  bench::Report("sockets 100 MB echoed in 64 KB exchanges", ours, "blocking Winsock", bare);
-  ours = bench::Time([&] { a = ThroughRuntime(port, kSmall, kCycles, true); }, 3);
-  bare = bench::Time([&] { b = Bare(port, kSmall, kCycles, true); }, 3);
-  bench::Keep(a);
-  bench::Keep(b);
-  bench::Report("sockets 1,000 connect, 1 KB echoed, close", ours, "blocking Winsock", bare);
+  struct Figure {
+    const char* name;
+    size_t chunk, exchanges;
+    bool closeEach;
+  } figures[] = {{"sockets 100 MB echoed in 64 KB exchanges", kChunk, kTotal / kChunk, false},
+                 {"sockets 1,000 connect, 1 KB echoed, close", kSmall, kCycles, true}};
+  for (const Figure& f : figures) {
+    // The two sides take turns, so a busy moment of the machine weighs on both.
+    double ours = 1e30, bare = 1e30;
+    uint64_t a = 0, b = 0;
+    for (int run = 0; run < 5; ++run) {
+      double t = bench::Time([&] { a = ThroughRuntime(port, f.chunk, f.exchanges, f.closeEach); }, 1);
+      if (t < ours) ours = t;
+      t = bench::Time([&] { b = Bare(port, f.chunk, f.exchanges, f.closeEach); }, 1);
+      if (t < bare) bare = t;
+    }
+    bench::Keep(a);
+    bench::Keep(b);
+    if (a != b) std::printf("bench win32 %s: the two sides received different bytes\n", f.name);
+    bench::Report(f.name, ours, "blocking Winsock", bare);
+  }
   return 0;
 }

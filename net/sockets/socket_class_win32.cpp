@@ -97,7 +97,7 @@ void PollSocket(RuntimeObject* o) {
   RetainObject(o);
   if (SocketLibraryLoaded()) {
     Write(Of(o), nullptr, 0);
-    Receive(Of(o));
+    if (Of(o)->readable) Receive(Of(o));
   }
   for (int event : {kConnectedEvent, kErrorEvent, kDataAvailableEvent, kSendCompleteEvent}) FirePending(o, event);
   ReleaseObject(o);

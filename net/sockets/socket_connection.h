@@ -46,6 +46,8 @@ enum SocketEventBit : int32_t { kEventConnected = 1, kEventData = 4, kEventSendE
 // bytes from the network until the application reads, so TCP's flow control
 // holds the peer instead of the engine's memory growing.
 constexpr size_t kReceiveBound = 1024 * 1024;
+// A receive takes at most this much at a time.
+constexpr size_t kReceiveBlock = 64 * 1024;
 
 constexpr uint32_t kConnectTimeoutMs = 30000;
 
@@ -68,9 +70,9 @@ struct SocketConnection {
   UINT_PTR timer = 0;
   int32_t eventMask = 0;
   RuntimeString* remoteAddress = nullptr;
-  // The peer closed: the socket stays open until what the peer sent has been
-  // taken into the receive buffer, and that buffer survives the close.
-  uint8_t peerClosed = 0;
+  // The socket may have bytes waiting: set by the notifications, cleared
+  // when a receive finds none, so the loop's poll asks only then.
+  uint8_t readable = 0;
   // Receiving stopped at the bound; taking bytes out resumes it.
   uint8_t receiveHeld = 0;
   HostLookup* lookup = nullptr;  // a name being resolved on a worker thread
@@ -89,6 +91,9 @@ void Connect(SocketConnection* c, RuntimeString* address, int32_t port);
 void Listen(SocketConnection* c, int32_t port);
 // Appends to the send buffer and sends once; an empty write only sends.
 void Write(SocketConnection* c, const void* bytes, size_t n);
+// Takes what is waiting into the receive buffer, up to its bound; when the
+// peer has closed and everything is taken, records the close (code 102) and
+// keeps the buffer.
 void Receive(SocketConnection* c);
 // Removes up to n bytes from the front of the receive buffer (a new string).
 RuntimeString* TakeReceived(SocketConnection* c, size_t n);

@@ -45,6 +45,24 @@ RuntimeString* Dotted(uint32_t networkAddress) {
   return str::makeC(text);
 }
 
+// Notification windows of closed connections, kept for the next ones:
+// making a window costs far more than a connection's other set-up. A window
+// is emptied of messages meant for its last connection before it is kept.
+HWND gIdleWindows[8];
+int gIdleWindowCount = 0;
+
+void ReleaseWindow(HWND window) {
+  SetWindowLongA(window, 0, 0);
+  MSG m;
+  while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) {
+  }
+  if (gIdleWindowCount < static_cast<int>(sizeof gIdleWindows / sizeof gIdleWindows[0])) {
+    gIdleWindows[gIdleWindowCount++] = window;
+  } else {
+    DestroyWindow(window);
+  }
+}
+
 void DropLookup(HostLookup* l) {
   if (InterlockedDecrement(&l->references) == 0) HeapFree(GetProcessHeap(), 0, l);
 }
@@ -77,13 +95,12 @@ void CloseConnection(SocketConnection* c, bool keepReceived) {
   }
   if (c->window) {
     if (c->timer) KillTimer(c->window, kConnectTimer);
-    SetWindowLongA(c->window, 0, 0);
-    DestroyWindow(c->window);
+    ReleaseWindow(c->window);
     c->window = nullptr;
   }
   c->timer = 0;
   c->connected = 0;
-  c->peerClosed = 0;
+  c->readable = 0;
   c->receiveHeld = 0;
 }
 
@@ -112,8 +129,14 @@ void FinishPeerClose(SocketConnection* c) {
 }
 
 bool MakeWindow(SocketConnection* c) {
-  c->window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 1, 1, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+  if (gIdleWindowCount > 0) {
+    c->window = gIdleWindows[--gIdleWindowCount];
+  } else {
+    // A message-only window: never shown, so the system makes no display
+    // window for it.
+    c->window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  }
   if (!c->window) return false;
   SetWindowLongA(c->window, 0, static_cast<LONG>(reinterpret_cast<LONG_PTR>(c)));
   return true;
@@ -174,10 +197,8 @@ void Notified(SocketConnection* c, SOCKET s, LPARAM lParam) {
       Write(c, nullptr, 0);
       return;
     case FD_READ:
-      Receive(c);
-      return;
-    case FD_CLOSE:
-      c->peerClosed = 1;
+    case FD_CLOSE:  // what the peer sent before it closed is read first
+      c->readable = 1;
       Receive(c);
       return;
     case FD_ACCEPT:
@@ -329,34 +350,41 @@ void Write(SocketConnection* c, const void* bytes, size_t n) {
 void Receive(SocketConnection* c) {
   if (c->handle == INVALID_SOCKET || !c->connected) return;
   const SocketLibrary& w = Sockets();
-  u_long waiting = 0;
-  if (w.ioctlsocket(c->handle, FIONREAD, &waiting) != 0) {
-    RecordFailure(c, kSocketErrorReceive);
-    return;
-  }
-  if (waiting == 0) {
-    if (c->peerClosed) FinishPeerClose(c);
-    return;
-  }
-  size_t buffered = c->received.size();
-  if (buffered >= kReceiveBound) {
-    c->receiveHeld = 1;
-    return;
-  }
-  size_t n = waiting < kReceiveBound - buffered ? waiting : kReceiveBound - buffered;
-  char* into = reinterpret_cast<char*>(c->received.Reserve(n));
-  int got = w.recv(c->handle, into, static_cast<int>(n), 0);
-  if (got == SOCKET_ERROR) {
-    c->received.Commit(0);
-    if (w.WSAGetLastError() != WSAEWOULDBLOCK) RecordFailure(c, kSocketErrorReceive);
-    return;
-  }
-  c->received.Commit(static_cast<size_t>(got));
-  if (got > 0) {
+  // Whatever is waiting, up to the bound, a block at a time; a short block
+  // means the socket is empty for now.
+  for (;;) {
+    size_t buffered = c->received.size();
+    if (buffered >= kReceiveBound) {
+      c->receiveHeld = 1;
+      return;
+    }
+    size_t n = kReceiveBound - buffered < kReceiveBlock ? kReceiveBound - buffered : kReceiveBlock;
+    char* into = reinterpret_cast<char*>(c->received.Reserve(n));
+    if (!into) {
+      c->receiveHeld = 1;
+      return;
+    }
+    int got = w.recv(c->handle, into, static_cast<int>(n), 0);
+    if (got == SOCKET_ERROR) {
+      c->received.Commit(0);
+      if (w.WSAGetLastError() == WSAEWOULDBLOCK) c->readable = 0;
+      else RecordFailure(c, kSocketErrorReceive);
+      return;
+    }
+    c->received.Commit(static_cast<size_t>(got));
+    if (got == 0) {
+      // The peer closed, and everything it sent is in the buffer.
+      FinishPeerClose(c);
+      return;
+    }
     c->pendingData = 1;
     c->eventMask |= kEventData;
+    // A short block emptied the socket; the library tells of the next bytes.
+    if (static_cast<size_t>(got) < n) {
+      c->readable = 0;
+      return;
+    }
   }
-  if (c->received.size() >= kReceiveBound) c->receiveHeld = 1;
 }
 
 RuntimeString* TakeReceived(SocketConnection* c, size_t n) {
@@ -404,6 +432,7 @@ LRESULT CALLBACK SocketWindowProcedure(HWND window, UINT message, WPARAM wParam,
         Notified(c, static_cast<SOCKET>(wParam), lParam);
         return 0;
       case kSocketResumeReceive:
+        c->readable = 1;
         Receive(c);
         return 0;
       case kSocketLookupDone:

@@ -1,7 +1,8 @@
 // The chat example seen as a user sees it: started beside a second copy that
 // already holds its port, it finds a free one; its client connects and says
 // its first line; each click of the button says the next, and the status
-// line and the window's title count the server's answers. Prints "ok" lines; "WRONG" on a failure.
+// line and the window's title count the server's answers. Prints "ok" lines,
+// "WRONG" on a failure.
 #include <windows.h>
 
 #include <cstdio>
