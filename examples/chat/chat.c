@@ -6,28 +6,9 @@
    canvas draws. Lines travel ending in a line feed, and a side keeps what it
    has received until the line is whole. The server takes the first free
    port from the one its description names. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern const unsigned char chat_description[];
-RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeObject** variable);
-RuntimeObject* RuntimeControlReference(RuntimeObject* window, RuntimeString* name);
-void RuntimeControlRefresh(RuntimeObject* control);
-void staticCaptionSetter(RuntimeObject* text, int parameter, RuntimeString* caption);
-void windowTitleSetter(RuntimeObject* window, int parameter, RuntimeString* title);
-void RuntimeGraphicsDrawString(RuntimeObject* g, RuntimeString* text, int x, int y, int wrap);
-void graphicsForeColorSetter(RuntimeObject* g, unsigned color);
-void RuntimeGraphicsFillRect(RuntimeObject* g, int x, int y, int width, int height);
-RuntimeString* StringLeft(RuntimeString* s, int n);
-RuntimeString* StringMid2(RuntimeString* s, int start);
-int StringInStr(int start, RuntimeString* s, RuntimeString* find);
-RuntimeString* StringStr(double value);
-void SocketListen(RuntimeObject* socket);
-void SocketConnect(RuntimeObject* socket);
-void SocketWrite(RuntimeObject* socket, RuntimeString* data);
-RuntimeString* SocketReadAll(RuntimeObject* socket);
-int socketLastErrorCode(RuntimeObject* socket, int parameter);
-void socketClose(RuntimeObject* socket);
 
 VX_STRING(window_name, "Window");
 VX_STRING(push_button_name, "PushButton");
@@ -178,10 +159,10 @@ void say_action(RuntimeObject* button) { client_say_next(); }
 
 void talk_paint(RuntimeObject* canvas, RuntimeObject* g) {
   int i;
-  graphicsForeColorSetter(g, 0xFFFFF0);
+  graphicsForeColorSetter(g, 0, 0xFFFFF0);
   RuntimeGraphicsFillRect(g, 0, 0, 440, 244);
   for (i = 0; i < talk_count; ++i) {
-    graphicsForeColorSetter(g, StringInStr(1, talk[i], &client_word) == 1 ? 0x000080 : 0x006000);
+    graphicsForeColorSetter(g, 0, StringInStr(1, talk[i], &client_word) == 1 ? 0x000080 : 0x006000);
     RuntimeGraphicsDrawString(g, talk[i], 8, 18 + 19 * i, 0);
   }
 }
