@@ -17,6 +17,7 @@
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "tests/net/peer/loopback.h"
 
 #undef RegisterClass
 
@@ -33,44 +34,19 @@ constexpr size_t kSmall = 1024;
 // until its client closes.
 DWORD WINAPI EchoServer(void* p) {
   SOCKET listening = reinterpret_cast<SOCKET>(p);
-  std::vector<char> buffer(256 * 1024);
   for (;;) {
     SOCKET c = accept(listening, nullptr, nullptr);
     if (c == INVALID_SOCKET) return 0;
-    for (;;) {
-      int n = recv(c, buffer.data(), static_cast<int>(buffer.size()), 0);
-      if (n <= 0) break;
-      for (int off = 0; off < n;) {
-        int m = send(c, buffer.data() + off, n - off, 0);
-        if (m <= 0) break;
-        off += m;
-      }
-    }
+    loopback::EchoUntilClosed(c);
     closesocket(c);
   }
 }
 
 int StartEchoServer() {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  listen(s, 16);
+  int port = 0;
+  SOCKET s = loopback::Listen(&port, 16);
   CloseHandle(CreateThread(nullptr, 0, EchoServer, reinterpret_cast<void*>(s), 0, nullptr));
-  return ntohs(a.sin_port);
-}
-
-SOCKET BareConnect(int port) {
-  SOCKET c = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<u_short>(port));
-  connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  return c;
+  return port;
 }
 
 bool BareExchange(SOCKET c, const char* out, char* in, size_t n) {
@@ -176,13 +152,13 @@ uint64_t Bare(int port, size_t chunkSize, size_t exchanges, bool closeEach) {
   std::vector<char> out(chunkSize), in(chunkSize);
   for (size_t i = 0; i < chunkSize; ++i) out[i] = static_cast<char>(i * 7);
   uint64_t checksum = 0;
-  SOCKET c = BareConnect(port);
+  SOCKET c = loopback::Connect(port);
   for (size_t k = 0; k < exchanges; ++k) {
     if (!BareExchange(c, out.data(), in.data(), chunkSize)) std::printf("bench win32 sockets: the bare side failed\n");
     checksum += static_cast<unsigned char>(in[chunkSize - 1]);
     if (closeEach) {
       closesocket(c);
-      if (k + 1 < exchanges) c = BareConnect(port);
+      if (k + 1 < exchanges) c = loopback::Connect(port);
     }
   }
   if (!closeEach) closesocket(c);

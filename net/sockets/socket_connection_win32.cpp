@@ -222,6 +222,28 @@ void LookupDone(SocketConnection* c) {
   StartConnect(c);
 }
 
+// What connecting and listening begin with: the library, a clean
+// connection, a new TCP socket and the address record's family and port. On
+// failure the code is recorded and false returned.
+bool BeginAttempt(SocketConnection* c, int32_t port) {
+  c->eventMask = 0;
+  if (!EnsureSocketLibrary()) {
+    c->lastErrorCode = kSocketErrorLibrary;
+    c->pendingError = 1;
+    return false;
+  }
+  ResetForNewAttempt(c);
+  c->handle = Sockets().socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (c->handle == INVALID_SOCKET) {
+    RecordFailure(c, kSocketErrorLibrary);
+    return false;
+  }
+  c->address = sockaddr_in{};
+  c->address.sin_family = AF_INET;
+  c->address.sin_port = NetworkOrder(port);
+  return true;
+}
+
 bool StartLookup(SocketConnection* c, const char* name, size_t length) {
   HostLookup* l = static_cast<HostLookup*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(HostLookup) + length));
   if (!l) return false;
@@ -264,22 +286,8 @@ void DestroyConnection(SocketConnection* c) {
 SocketConnection* FirstConnection() { return gConnections; }
 
 void Connect(SocketConnection* c, RuntimeString* address, int32_t port) {
-  c->eventMask = 0;
-  if (!EnsureSocketLibrary()) {
-    c->lastErrorCode = kSocketErrorLibrary;
-    c->pendingError = 1;
-    return;
-  }
-  ResetForNewAttempt(c);
+  if (!BeginAttempt(c, port)) return;
   const SocketLibrary& w = Sockets();
-  c->handle = w.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (c->handle == INVALID_SOCKET) {
-    RecordFailure(c, kSocketErrorLibrary);
-    return;
-  }
-  c->address = sockaddr_in{};
-  c->address.sin_family = AF_INET;
-  c->address.sin_port = NetworkOrder(port);
   const char* host = str::text(address);
   size_t hostLength = static_cast<size_t>(str::length(address));
   // A name with a NUL in it would resolve as its first part.
@@ -300,22 +308,8 @@ void Connect(SocketConnection* c, RuntimeString* address, int32_t port) {
 }
 
 void Listen(SocketConnection* c, int32_t port) {
-  c->eventMask = 0;
-  if (!EnsureSocketLibrary()) {
-    c->lastErrorCode = kSocketErrorLibrary;
-    c->pendingError = 1;
-    return;
-  }
-  ResetForNewAttempt(c);
+  if (!BeginAttempt(c, port)) return;
   const SocketLibrary& w = Sockets();
-  c->handle = w.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (c->handle == INVALID_SOCKET) {
-    RecordFailure(c, kSocketErrorLibrary);
-    return;
-  }
-  c->address = sockaddr_in{};
-  c->address.sin_family = AF_INET;
-  c->address.sin_port = NetworkOrder(port);
   c->address.sin_addr.s_addr = INADDR_ANY;
   if (w.bind(c->handle, reinterpret_cast<const sockaddr*>(&c->address), sizeof c->address) != 0) {
     RecordFailure(c, kSocketErrorConnect);

@@ -11,22 +11,12 @@
 #include "base/strings/string.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/object_layout.h"
+#include "tests/files/runtime_strings.h"
 
 namespace nettest {
 
-// A result string taken into a std::string (the caller's reference released).
-inline std::string Take(RuntimeString* s) {
-  std::string out(vx::str::text(s), static_cast<size_t>(vx::str::length(s)));
-  vx::str::release(s);
-  return out;
-}
-
-struct Arg {
-  explicit Arg(const std::string& s) : s_(vx::str::make(s.data(), static_cast<int32_t>(s.size()))) {}
-  ~Arg() { vx::str::release(s_); }
-  operator RuntimeString*() const { return s_; }
-  RuntimeString* s_;
-};
+using filestest::Arg;
+using filestest::Take;
 
 // Pattern byte i of the peer's streams.
 inline unsigned char PatternByte(uint64_t i) { return static_cast<unsigned char>((i * 7 + i / 65536) & 0xFF); }

@@ -8,28 +8,16 @@
 //   connect PORT    connects to 127.0.0.1:PORT, sends "hello", echoes until closed
 // Pattern byte i is (i * 7 + i / 65536) & 0xFF.
 #include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "tests/net/peer/loopback.h"
+
 namespace {
 unsigned char PatternByte(unsigned long long i) { return static_cast<unsigned char>((i * 7 + i / 65536) & 0xFF); }
-
-SOCKET ListenLoopback(int* port) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  *port = ntohs(a.sin_port);
-  listen(s, 1);
-  return s;
-}
 
 void SayPort(int port) {
   std::printf("%d\n", port);
@@ -40,19 +28,6 @@ SOCKET AcceptOne(SOCKET listening) {
   SOCKET c = accept(listening, nullptr, nullptr);
   closesocket(listening);
   return c;
-}
-
-void Echo(SOCKET c) {
-  std::vector<char> buffer(256 * 1024);
-  for (;;) {
-    int n = recv(c, buffer.data(), static_cast<int>(buffer.size()), 0);
-    if (n <= 0) break;
-    for (int off = 0; off < n;) {
-      int m = send(c, buffer.data() + off, n - off, 0);
-      if (m <= 0) return;
-      off += m;
-    }
-  }
 }
 
 bool SendPattern(SOCKET c, unsigned long long total) {
@@ -77,30 +52,26 @@ int main(int argc, char** argv) {
   const char* part = argc > 1 ? argv[1] : "";
   int port = 0;
   if (std::strcmp(part, "closed-port") == 0) {
-    closesocket(ListenLoopback(&port));
+    closesocket(loopback::Listen(&port, 1));
     SayPort(port);
     return 0;
   }
   if (std::strcmp(part, "connect") == 0 && argc > 2) {
     port = std::atoi(argv[2]);
     SayPort(port);
-    SOCKET c = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<u_short>(port));
-    if (connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
+    SOCKET c = loopback::Connect(port);
+    if (c == INVALID_SOCKET) return 1;
     send(c, "hello", 5, 0);
-    Echo(c);
+    loopback::EchoUntilClosed(c);
     closesocket(c);
     return 0;
   }
-  SOCKET listening = ListenLoopback(&port);
+  SOCKET listening = loopback::Listen(&port, 1);
   SayPort(port);
   SOCKET c = AcceptOne(listening);
   if (c == INVALID_SOCKET) return 1;
   if (std::strcmp(part, "echo") == 0) {
-    Echo(c);
+    loopback::EchoUntilClosed(c);
   } else if (std::strcmp(part, "send-close") == 0 && argc > 2) {
     SendPattern(c, std::strtoull(argv[2], nullptr, 10));
   } else if (std::strcmp(part, "flood") == 0 && argc > 2) {
