@@ -11,6 +11,7 @@
 #include "net/net_layer.h"
 #include "net/sockets/socket_class.h"
 #include "net/sockets/socket_connection.h"
+#include "net/sockets/socket_library_win32.h"
 #include "net/sockets/socket_plugin.h"
 #include "runtime/objects/objects.h"
 #include "tests/net/net_harness.h"
@@ -54,6 +55,13 @@ TEST_F(SocketTest, TheLibraryIsLoadedOnlyWhenASocketConnects) {
   socketPPPConnect(s);
   socketPPPDisconnect(s);
   EXPECT_EQ(GetModuleHandleA("wsock32.dll"), nullptr);
+  // A library that does not load: code 100, and Error at the next poll.
+  vx::net::SetSocketLibraryName("no-such-socket-library.dll");
+  SocketConnect(s);
+  EXPECT_EQ(socketLastErrorCode(s, 0), vx::net::kSocketErrorLibrary);
+  socketPoll(s);
+  EXPECT_EQ(r.events, "Error;");
+  vx::net::SetSocketLibraryName(nullptr);
   Peer peer("closed-port");
   vx::net::AsSocket(s)->port = peer.Port();
   SocketConnect(s);
