@@ -196,8 +196,17 @@ void Notified(SocketConnection* c, SOCKET s, LPARAM lParam) {
     case FD_WRITE:
       Write(c, nullptr, 0);
       return;
+    case FD_CLOSE:
+      // A connection the peer reset has nothing more to read.
+      if (error) {
+        FinishPeerClose(c);
+        return;
+      }
+      // What the peer sent before it closed is read first.
+      c->readable = 1;
+      Receive(c);
+      return;
     case FD_READ:
-    case FD_CLOSE:  // what the peer sent before it closed is read first
       c->readable = 1;
       Receive(c);
       return;
