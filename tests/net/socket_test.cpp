@@ -154,8 +154,8 @@ TEST_F(SocketTest, ANameIsResolvedWithoutHoldingTheLoop) {
   Recorder r;
   RuntimeObject* s = NewSocket(&r, peer.Port(), "localhost");
   SocketConnect(s);
-  // The lookup runs on a worker: the connection is not made inside the call.
-  EXPECT_EQ(vx::net::AsSocket(s)->connection->connected, 0);
+  // The lookup runs on a worker: the call returns with it under way.
+  EXPECT_NE(vx::net::AsSocket(s)->connection->lookup, nullptr);
   SocketWrite(s, Arg("ping"));
   ASSERT_TRUE(PumpUntil([&] { return vx::net::AsSocket(s)->connection->received.size() >= 4; })) << r.events;
   EXPECT_EQ(Take(SocketReadAll(s)), "ping");
