@@ -47,7 +47,7 @@ enum SocketEventBit : int32_t { kEventConnected = 1, kEventData = 4, kEventSendE
 // holds the peer instead of the engine's memory growing.
 constexpr size_t kReceiveBound = 1024 * 1024;
 // A receive takes at most this much at a time.
-constexpr size_t kReceiveBlock = 64 * 1024;
+constexpr size_t kReceiveBlock = 256 * 1024;
 
 constexpr uint32_t kConnectTimeoutMs = 30000;
 
