@@ -50,6 +50,8 @@ constexpr size_t kReceiveBound = 1024 * 1024;
 constexpr size_t kReceiveBlock = 256 * 1024;
 
 constexpr uint32_t kConnectTimeoutMs = 30000;
+// Test seam: the connect timer's length in milliseconds (0 restores 30 s).
+void SetConnectTimeoutForTests(uint32_t ms);
 
 struct HostLookup;
 

@@ -26,6 +26,7 @@ struct HostLookup {
 
 namespace {
 SocketConnection* gConnections = nullptr;
+uint32_t gConnectTimeoutMs = kConnectTimeoutMs;
 
 // Event masks asked of the library: read, write, connect and close for a
 // connection; accept as well for a listening socket.
@@ -294,6 +295,8 @@ void DestroyConnection(SocketConnection* c) {
 
 SocketConnection* FirstConnection() { return gConnections; }
 
+void SetConnectTimeoutForTests(uint32_t ms) { gConnectTimeoutMs = ms ? ms : kConnectTimeoutMs; }
+
 void Connect(SocketConnection* c, RuntimeString* address, int32_t port) {
   if (!BeginAttempt(c, port)) return;
   const SocketLibrary& w = Sockets();
@@ -307,7 +310,7 @@ void Connect(SocketConnection* c, RuntimeString* address, int32_t port) {
     return;
   }
   w.WSAAsyncSelect(c->handle, c->window, kSocketNotification, kConnectionEvents);
-  c->timer = SetTimer(c->window, kConnectTimer, kConnectTimeoutMs, nullptr);
+  c->timer = SetTimer(c->window, kConnectTimer, gConnectTimeoutMs, nullptr);
   if (numeric != INADDR_NONE || (clean && std::strcmp(host, "255.255.255.255") == 0)) {
     c->address.sin_addr.s_addr = numeric;
     StartConnect(c);

@@ -149,6 +149,24 @@ TEST_F(SocketTest, FailuresToConnectGiveCode101) {
   }
 }
 
+TEST_F(SocketTest, AConnectionNotAnsweredInTimeGivesCode101) {
+  // The peer's queue takes one connection; the next one's handshake is not
+  // answered while the peer does not accept.
+  Peer peer("no-accept");
+  Recorder first, second;
+  RuntimeObject* queued = NewSocket(&first, peer.Port());
+  SocketConnect(queued);
+  ASSERT_TRUE(PumpUntil([&] { return !first.events.empty(); }));
+  ASSERT_EQ(first.events, "Connected;");
+  vx::net::SetConnectTimeoutForTests(500);
+  RuntimeObject* waiting = NewSocket(&second, peer.Port());
+  SocketConnect(waiting);
+  vx::net::SetConnectTimeoutForTests(0);
+  ASSERT_TRUE(PumpUntil([&] { return !second.events.empty(); }, 10000));
+  EXPECT_EQ(second.events, "Error;");
+  EXPECT_EQ(socketLastErrorCode(waiting, 0), vx::net::kSocketErrorConnect);
+}
+
 TEST_F(SocketTest, ANameIsResolvedWithoutHoldingTheLoop) {
   Peer peer("echo");
   Recorder r;

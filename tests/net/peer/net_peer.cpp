@@ -5,6 +5,7 @@
 //   send-close N    accepts one client, sends N pattern bytes, then closes first
 //   flood MB        accepts one client and sends MB megabytes of pattern, however slowly taken
 //   closed-port     prints a port nobody listens on and ends
+//   no-accept       listens with the smallest backlog and never accepts, for 20 s
 //   connect PORT    connects to 127.0.0.1:PORT, sends "hello", echoes until closed
 // Pattern byte i is (i * 7 + i / 65536) & 0xFF.
 #include <winsock2.h>
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
   if (std::strcmp(part, "closed-port") == 0) {
     closesocket(loopback::Listen(&port, 1));
     SayPort(port);
+    return 0;
+  }
+  if (std::strcmp(part, "no-accept") == 0) {
+    SOCKET s = loopback::Listen(&port, 0);
+    SayPort(port);
+    Sleep(20000);
+    closesocket(s);
     return 0;
   }
   if (std::strcmp(part, "connect") == 0 && argc > 2) {
