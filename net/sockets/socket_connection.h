@@ -54,6 +54,7 @@ constexpr uint32_t kConnectTimeoutMs = 30000;
 void SetConnectTimeoutForTests(uint32_t ms);
 
 struct HostLookup;
+struct WindowSlot;
 
 struct SocketConnection {
   int32_t lastErrorCode = 0;
@@ -69,6 +70,7 @@ struct SocketConnection {
   uint8_t sentSomething = 0;
   uint8_t connected = 0;
   HWND window = nullptr;
+  WindowSlot* windowSlot = nullptr;  // what the window's per-window data points at
   UINT_PTR timer = 0;
   int32_t eventMask = 0;
   RuntimeString* remoteAddress = nullptr;

@@ -24,6 +24,13 @@ struct HostLookup {
   char name[1];      // the rest of the allocation
 };
 
+// What a notification window's per-window data points at: the connection it
+// serves, none while the window is kept for the next one.
+struct WindowSlot {
+  HWND window;
+  SocketConnection* connection;
+};
+
 namespace {
 SocketConnection* gConnections = nullptr;
 uint32_t gConnectTimeoutMs = kConnectTimeoutMs;
@@ -49,18 +56,21 @@ RuntimeString* Dotted(uint32_t networkAddress) {
 // Notification windows of closed connections, kept for the next ones:
 // making a window costs far more than a connection's other set-up. A window
 // is emptied of messages meant for its last connection before it is kept.
-HWND gIdleWindows[8];
-int gIdleWindowCount = 0;
+// Its per-window data points at its slot (WindowSlot), so changing hands
+// costs no system call.
+WindowSlot* gIdleSlots[8];
+int gIdleSlotCount = 0;
 
-void ReleaseWindow(HWND window) {
-  SetWindowLongA(window, 0, 0);
+void ReleaseWindow(WindowSlot* slot) {
+  slot->connection = nullptr;
   MSG m;
-  while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) {
+  while (PeekMessageA(&m, slot->window, 0, 0, PM_REMOVE)) {
   }
-  if (gIdleWindowCount < static_cast<int>(sizeof gIdleWindows / sizeof gIdleWindows[0])) {
-    gIdleWindows[gIdleWindowCount++] = window;
+  if (gIdleSlotCount < static_cast<int>(sizeof gIdleSlots / sizeof gIdleSlots[0])) {
+    gIdleSlots[gIdleSlotCount++] = slot;
   } else {
-    DestroyWindow(window);
+    DestroyWindow(slot->window);
+    delete slot;
   }
 }
 
@@ -96,8 +106,9 @@ void CloseConnection(SocketConnection* c, bool keepReceived) {
   }
   if (c->window) {
     if (c->timer) KillTimer(c->window, kConnectTimer);
-    ReleaseWindow(c->window);
+    ReleaseWindow(c->windowSlot);
     c->window = nullptr;
+    c->windowSlot = nullptr;
   }
   c->timer = 0;
   c->connected = 0;
@@ -130,16 +141,19 @@ void FinishPeerClose(SocketConnection* c) {
 }
 
 bool MakeWindow(SocketConnection* c) {
-  if (gIdleWindowCount > 0) {
-    c->window = gIdleWindows[--gIdleWindowCount];
-  } else {
+  WindowSlot* slot = gIdleSlotCount > 0 ? gIdleSlots[--gIdleSlotCount] : nullptr;
+  if (!slot) {
     // A message-only window: never shown, so the system makes no display
     // window for it.
-    c->window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window) return false;
+    slot = new WindowSlot{window, nullptr};
+    SetWindowLongA(window, 0, static_cast<LONG>(reinterpret_cast<LONG_PTR>(slot)));
   }
-  if (!c->window) return false;
-  SetWindowLongA(c->window, 0, static_cast<LONG>(reinterpret_cast<LONG_PTR>(c)));
+  slot->connection = c;
+  c->windowSlot = slot;
+  c->window = slot->window;
   return true;
 }
 
@@ -422,7 +436,8 @@ RuntimeString* LocalAddress(SocketConnection* c) {
 }
 
 LRESULT CALLBACK SocketWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  SocketConnection* c = reinterpret_cast<SocketConnection*>(static_cast<LONG_PTR>(GetWindowLongA(window, 0)));
+  WindowSlot* slot = reinterpret_cast<WindowSlot*>(static_cast<LONG_PTR>(GetWindowLongA(window, 0)));
+  SocketConnection* c = slot ? slot->connection : nullptr;
   if (c) {
     switch (message) {
       case WM_TIMER:
