@@ -87,6 +87,9 @@ TEST_F(SocketTest, EchoesEveryByteValueExactly) {
   EXPECT_EQ(Take(vx::net::PluginSocketLookahead(s)), sent.substr(15));
   EXPECT_EQ(Take(socketRead(s, 1 << 30)), sent.substr(15));
   EXPECT_EQ(Take(SocketReadAll(s)), "");
+  SocketWrite(s, Arg("tail"));
+  ASSERT_TRUE(PumpUntil([&] { return vx::net::AsSocket(s)->connection->received.size() >= 4; }));
+  EXPECT_EQ(Take(vx::net::PluginSocketReadAll(s)), "tail");
   EXPECT_EQ(r.events.find("Error"), std::string::npos) << r.events;
   EXPECT_EQ(r.events.substr(0, 10), "Connected;") << r.events;
   EXPECT_NE(r.events.find("SendComplete;"), std::string::npos) << r.events;
