@@ -1,8 +1,9 @@
 /* The chat example: a server and a client in one application, talking over
    the loopback interface. The window opens; the server socket listens and the
-   client connects to it. The client says its first line once connected and
-   the next one at each click of the button; the server answers every line it
-   hears. Both sides write what they see into the conversation, which the
+   client connects to it. The client says its first prepared line once
+   connected, the next one at each click of "Say the next line", and what is
+   typed in the field at each click of "Send"; the server answers every line
+   it hears. Both sides write what they see into the conversation, which the
    canvas draws. Lines travel ending in a line feed, and a side keeps what it
    has received until the line is whole. The server takes the first free
    port from the one its description names. */
@@ -15,6 +16,7 @@ VX_STRING(push_button_name, "PushButton");
 VX_STRING(static_text_name, "StaticText");
 VX_STRING(canvas_name, "Canvas");
 VX_STRING(socket_name, "Socket");
+VX_STRING(edit_field_name, "EditField");
 VX_STRING(chat_window_name, "ChatWindow");
 VX_STRING(chat_server_name, "ChatServer");
 VX_STRING(chat_client_name, "ChatClient");
@@ -29,6 +31,7 @@ VX_STRING(server_key, "Server");
 VX_STRING(client_key, "Client");
 VX_STRING(status_key, "Status");
 VX_STRING(talk_key, "Talk");
+VX_STRING(message_key, "Message");
 VX_STRING(line_feed, "\n");
 VX_STRING(listening_text, "The server listens; the client connects");
 VX_STRING(connected_text, "Connected: click the button to talk");
@@ -157,6 +160,20 @@ void chat_window_open(RuntimeObject* window) {
 
 void say_action(RuntimeObject* button) { client_say_next(); }
 
+/* Sends what is typed in the field as one line, and empties the field. */
+void send_action(RuntimeObject* button) {
+  RuntimeObject* field = member(&message_key);
+  RuntimeString* typed = editTextGetter(field, 0);
+  RuntimeString* line;
+  if (!typed) return;
+  line = RuntimeAddString(typed, &line_feed);
+  SocketWrite(member(&client_key), line);
+  add_talk(&client_says, typed);
+  editTextSetter(field, 0, 0);
+  RuntimeUnlockString(line);
+  RuntimeUnlockString(typed);
+}
+
 void talk_paint(RuntimeObject* canvas, RuntimeObject* g) {
   int i;
   graphicsForeColorSetter(g, 0, 0xFFFFF0);
@@ -229,9 +246,13 @@ VX_CLASS(chat_client_entry, 36, &chat_client_name, 7,       /* 9 */
          (VX_HOOK(&ev_connected, client_connected, 1), VX_HOOK(&ev_data_available, client_data, 2),
           VX_HOOK(&ev_error, client_error, 3)),
          (), ());
+VX_NAMED_CLASS(edit_field_entry, &edit_field_name);         /* 10 */
+VX_CLASS(send_button_entry, 116, 0, 2,                      /* 11 */
+         0, 0, (), (), (VX_HOOK(&ev_action, send_action, 1)), (), ());
 VX_SETTINGS(settings, 0, "Chat", "An exception of class %1 was not handled.");
 VX_APPLICATION((&window_entry, &chat_window_entry, &push_button_entry, &say_button_entry, &static_text_entry,
-                &canvas_entry, &talk_canvas_entry, &socket_entry, &chat_server_entry, &chat_client_entry),
+                &canvas_entry, &talk_canvas_entry, &socket_entry, &chat_server_entry, &chat_client_entry,
+                &edit_field_entry, &send_button_entry),
                (&settings));
 
 void vx_main(void) {

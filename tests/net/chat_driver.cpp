@@ -1,10 +1,12 @@
 // The chat example seen as a user sees it: started beside a second copy that
 // already holds its port, it finds a free one; its client connects and says
-// its first line; each click of the button says the next, and the status
-// line and the window's title count the server's answers. Prints "ok" lines,
+// its first line; each click of "Say the next line" says the next, a line
+// typed into the field goes with "Send", and the status line and the
+// window's title count the server's answers. Prints "ok" lines,
 // "WRONG" on a failure.
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -12,12 +14,17 @@ namespace {
 const char kTitlePrefix[] = "vxrt chat";
 const char kAnswers[] = "vxrt chat, answers heard: ";
 
-HWND gButton = nullptr;
+HWND gSay = nullptr, gSend = nullptr, gField = nullptr;
 
-BOOL CALLBACK LookForButton(HWND child, LPARAM) {
-  char text[256] = "";
+BOOL CALLBACK LookForControls(HWND child, LPARAM) {
+  char text[256] = "", cls[64] = "";
   GetWindowTextA(child, text, sizeof text);
-  if (std::string(text) == "Say the next line") gButton = child;
+  GetClassNameA(child, cls, sizeof cls);
+  if (std::string(text) == "Say the next line") gSay = child;
+  if (std::string(text) == "Send") gSend = child;
+  std::string c(cls);
+  for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (c.find("edit") != std::string::npos) gField = child;
   return TRUE;
 }
 
@@ -96,16 +103,26 @@ int main(int argc, char** argv) {
       break;
     }
     std::printf("first answer ok\n");
-    gButton = nullptr;
-    EnumChildWindows(window, LookForButton, 0);
-    for (int n = 2; n <= 4 && ok; ++n) {
-      PostMessageA(gButton, BM_CLICK, 0, 0);
+    gSay = gSend = gField = nullptr;
+    EnumChildWindows(window, LookForControls, 0);
+    if (!gSay || !gSend || !gField) {
+      std::printf("WRONG: the buttons or the field are missing\n");
+      ok = false;
+      break;
+    }
+    for (int n = 2; n <= 5 && ok; ++n) {
+      if (n < 5) {
+        PostMessageA(gSay, BM_CLICK, 0, 0);
+      } else {
+        SendMessageA(gField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed by the driver"));
+        PostMessageA(gSend, BM_CLICK, 0, 0);
+      }
       if (!WaitForAnswers(window, n)) {
         std::printf("WRONG: answer %d did not come (title \"%s\")\n", n, Title(window).c_str());
         ok = false;
       }
     }
-    if (ok) std::printf("four answers ok\n");
+    if (ok) std::printf("five answers ok\n");
   }
   End(&second);
   End(&first);
