@@ -75,8 +75,11 @@ struct SocketConnection {
   int32_t eventMask = 0;
   RuntimeString* remoteAddress = nullptr;
   // The socket may have bytes waiting: set by the notifications, cleared
-  // when a receive finds none, so the loop's poll asks only then.
+  // when a receive has taken all that waited, so the loop's poll asks only then.
   uint8_t readable = 0;
+  // The peer closed: once the socket is read to its end the close is
+  // recorded, and the receive buffer survives it.
+  uint8_t peerClosed = 0;
   // Receiving stopped at the bound; taking bytes out resumes it.
   uint8_t receiveHeld = 0;
   HostLookup* lookup = nullptr;  // a name being resolved on a worker thread

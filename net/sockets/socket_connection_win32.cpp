@@ -112,6 +112,7 @@ void CloseConnection(SocketConnection* c, bool keepReceived) {
   }
   c->timer = 0;
   c->connected = 0;
+  c->peerClosed = 0;
   c->readable = 0;
   c->receiveHeld = 0;
 }
@@ -218,6 +219,7 @@ void Notified(SocketConnection* c, SOCKET s, LPARAM lParam) {
         return;
       }
       // What the peer sent before it closed is read first.
+      c->peerClosed = 1;
       c->readable = 1;
       Receive(c);
       return;
@@ -370,15 +372,29 @@ void Write(SocketConnection* c, const void* bytes, size_t n) {
 void Receive(SocketConnection* c) {
   if (c->handle == INVALID_SOCKET || !c->connected) return;
   const SocketLibrary& w = Sockets();
-  // Whatever is waiting, up to the bound, a block at a time; a short block
-  // means the socket is empty for now.
+  // What is waiting, up to the bound, in blocks of at most kReceiveBlock. The
+  // library is asked how much waits first: a receive costs with the room it
+  // is offered.
   for (;;) {
     size_t buffered = c->received.size();
     if (buffered >= kReceiveBound) {
       c->receiveHeld = 1;
       return;
     }
-    size_t n = kReceiveBound - buffered < kReceiveBlock ? kReceiveBound - buffered : kReceiveBlock;
+    u_long waiting = 0;
+    if (w.ioctlsocket(c->handle, FIONREAD, &waiting) != 0) {
+      RecordFailure(c, kSocketErrorReceive);
+      return;
+    }
+    if (waiting == 0) {
+      // Everything the peer sent before it closed is in the buffer.
+      if (c->peerClosed) FinishPeerClose(c);
+      else c->readable = 0;
+      return;
+    }
+    size_t n = kReceiveBound - buffered;
+    if (n > kReceiveBlock) n = kReceiveBlock;
+    if (n > waiting) n = waiting;
     char* into = reinterpret_cast<char*>(c->received.Reserve(n));
     if (!into) {
       c->receiveHeld = 1;
@@ -393,14 +409,14 @@ void Receive(SocketConnection* c) {
     }
     c->received.Commit(static_cast<size_t>(got));
     if (got == 0) {
-      // The peer closed, and everything it sent is in the buffer.
       FinishPeerClose(c);
       return;
     }
     c->pendingData = 1;
     c->eventMask |= kEventData;
-    // A short block emptied the socket; the library tells of the next bytes.
-    if (static_cast<size_t>(got) < n) {
+    // All that was waiting is taken: the library tells of the next bytes,
+    // unless the peer has closed, which only an empty socket shows.
+    if (static_cast<u_long>(got) >= waiting && !c->peerClosed) {
       c->readable = 0;
       return;
     }
