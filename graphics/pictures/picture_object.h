@@ -46,11 +46,11 @@ void InstallPictures();
 
 extern "C" {
 RuntimeObject* newPicture(int32_t width, int32_t height, int32_t bitsPerPixel);
-int32_t pictureWidthGetter(RuntimeObject* p);
-int32_t pictureHeightGetter(RuntimeObject* p);
-RuntimeObject* pictureGraphicsGetter(RuntimeObject* p);
-int32_t pictureTransparentGetter(RuntimeObject* p);
-void pictureTransparentSetter(RuntimeObject* p, int32_t value);
+int32_t pictureWidthGetter(RuntimeObject* p, int32_t parameter);
+int32_t pictureHeightGetter(RuntimeObject* p, int32_t parameter);
+RuntimeObject* pictureGraphicsGetter(RuntimeObject* p, int32_t parameter);
+int32_t pictureTransparentGetter(RuntimeObject* p, int32_t parameter);
+void pictureTransparentSetter(RuntimeObject* p, int32_t parameter, int32_t value);
 int32_t pictureImageCountGetter(RuntimeObject* p, int32_t parameter);
 RuntimeObject* pictureIndexedImage(RuntimeObject* p, int32_t index);
 RuntimeObject* pictureMaskGetter(RuntimeObject* p, int32_t parameter);

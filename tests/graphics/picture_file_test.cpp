@@ -67,7 +67,7 @@ class PictureFiles : public ::testing::Test {
   }
   // The picture's pixels as drawn into a canvas of its size.
   std::vector<uint32_t> Pixels(RuntimeObject* p) {
-    int32_t w = pictureWidthGetter(p), h = pictureHeightGetter(p);
+    int32_t w = pictureWidthGetter(p, 0), h = pictureHeightGetter(p, 0);
     OffscreenCanvas c(w, h);
     c.Clear(0x123456);
     RuntimeGraphicsDrawPicture(c.g(), p, 0, 0, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven);
@@ -134,11 +134,11 @@ TEST_F(PictureFiles, BitmapFilesOfEveryDepthGiveTheirExactPixels) {
                        (k.core ? "c" : "") + std::to_string(k.extraPalette) + ".bmp";
     RuntimeObject* p = Open(Write(name, MakeBmp(s)));
     ASSERT_NE(p, nullptr) << name;
-    EXPECT_EQ(pictureWidthGetter(p), 13) << name;
-    EXPECT_EQ(pictureHeightGetter(p), 6) << name;
+    EXPECT_EQ(pictureWidthGetter(p, 0), 13) << name;
+    EXPECT_EQ(pictureHeightGetter(p, 0), 6) << name;
     EXPECT_EQ(Pixels(p), expected) << name;
     EXPECT_EQ(pictureImageCountGetter(p, 0), 1);
-    EXPECT_EQ(pictureGraphicsGetter(p), nullptr) << "a packed bitmap cannot be drawn into";
+    EXPECT_EQ(pictureGraphicsGetter(p, 0), nullptr) << "a packed bitmap cannot be drawn into";
     EXPECT_EQ(pictureRGBSurfaceGetter(p, 0), nullptr);
     vx::ReleaseObject(p);
   }
@@ -240,11 +240,11 @@ TEST_F(PictureFiles, HostileFilesGiveNil) {
 TEST_F(PictureFiles, ASavedPictureReadsBackPixelForPixelAtEveryDepth) {
   for (int32_t bits : {1, 4, 8, 16, 24}) {
     RuntimeObject* p = newPicture(11, 7, bits);
-    RuntimeObject* g = pictureGraphicsGetter(p);
-    graphicsForeColorSetter(g, kBlack);
+    RuntimeObject* g = pictureGraphicsGetter(p, 0);
+    graphicsForeColorSetter(g, 0, kBlack);
     RuntimeGraphicsFillRect(g, 1, 1, 4, 3);
     if (bits >= 4) {
-      graphicsForeColorSetter(g, kRed);
+      graphicsForeColorSetter(g, 0, kRed);
       RuntimeGraphicsFillRect(g, 6, 2, 3, 4);
     }
     std::string path = dir_ / ("saved" + std::to_string(bits) + ".bmp");
@@ -307,8 +307,8 @@ TEST_F(PictureFiles, SavingAddsTheExtensionAndReplacesOnlyWithACompleteFile) {
 
 TEST_F(PictureFiles, JpegThroughTheSystemCodecs) {
   RuntimeObject* p = newPicture(32, 16, 24);
-  RuntimeObject* g = pictureGraphicsGetter(p);
-  graphicsForeColorSetter(g, kRed);
+  RuntimeObject* g = pictureGraphicsGetter(p, 0);
+  graphicsForeColorSetter(g, 0, kRed);
   RuntimeGraphicsFillRect(g, 0, 0, 16, 16);
   RuntimeObject* f = vx::NewFolderItem(dir_ / "photo");
   ASSERT_EQ(FolderItemSaveAsJPEG(f, p), 1);
@@ -319,8 +319,8 @@ TEST_F(PictureFiles, JpegThroughTheSystemCodecs) {
   EXPECT_EQ(bytes[1], 0xD8);
   RuntimeObject* back = FolderItemOpenImage(f);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(pictureWidthGetter(back), 32);
-  EXPECT_EQ(pictureHeightGetter(back), 16);
+  EXPECT_EQ(pictureWidthGetter(back, 0), 32);
+  EXPECT_EQ(pictureHeightGetter(back, 0), 16);
   EXPECT_EQ(pictureImageCountGetter(back, 0), 1);
   // Lossy, but red stays red and white stays white away from the edge.
   RuntimeObject* s = pictureRGBSurfaceGetter(back, 0);
@@ -398,7 +398,7 @@ TEST_F(PictureFiles, SurfacesMasksAndIndexedImages) {
   ASSERT_NE(m1, nullptr);
   EXPECT_EQ(m1, m2);
   EXPECT_EQ(vx::PictureImageDepth(m1), 8);
-  EXPECT_EQ(pictureWidthGetter(m1), 4);
+  EXPECT_EQ(pictureWidthGetter(m1, 0), 4);
   {
     OffscreenCanvas c(4, 4);
     RuntimeGraphicsDrawPicture(c.g(), m1, 0, 0, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven);
@@ -441,15 +441,15 @@ TEST_F(PictureFiles, StoredPicturesDrawLeaveWhiteOutAndPackAt24Bits) {
       vx::StoredPictureImage::Make(reinterpret_cast<const uint8_t*>(record.data()), uint32_t(record.size() * 4));
   ASSERT_NE(image, nullptr);
   RuntimeObject* p = vx::NewPictureOver(image);
-  EXPECT_EQ(pictureWidthGetter(p), 3);
-  EXPECT_EQ(pictureGraphicsGetter(p), nullptr);
+  EXPECT_EQ(pictureWidthGetter(p, 0), 3);
+  EXPECT_EQ(pictureGraphicsGetter(p, 0), nullptr);
   OffscreenCanvas c(3, 3);
   c.Clear(kBlue);
-  pictureTransparentSetter(p, 1);
+  pictureTransparentSetter(p, 0, 1);
   RuntimeGraphicsDrawPicture(c.g(), p, 0, 0, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven);
   EXPECT_EQ(c.Count(kBlue), 8);
   EXPECT_EQ(c.At(1, 1), kRed);
-  pictureTransparentSetter(p, 0);
+  pictureTransparentSetter(p, 0, 0);
   RuntimeGraphicsDrawPicture(c.g(), p, 0, 0, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven);
   EXPECT_EQ(c.Count(kWhite), 8) << "an opaque draw brings the white back";
   HGLOBAL packed = vx::PicturePackedBitmap(p);
@@ -478,15 +478,15 @@ TEST_F(PictureFiles, StoredPicturesDrawLeaveWhiteOutAndPackAt24Bits) {
   vx::StoredPictureImage* none = vx::StoredPictureImage::Make(reinterpret_cast<const uint8_t*>(empty.data()), 16);
   ASSERT_NE(none, nullptr);
   RuntimeObject* q = vx::NewPictureOver(none);
-  EXPECT_EQ(pictureWidthGetter(q), 0);
+  EXPECT_EQ(pictureWidthGetter(q, 0), 0);
   EXPECT_EQ(vx::PicturePackedBitmap(q), nullptr);
   vx::ReleaseObject(q);
 }
 
 TEST_F(PictureFiles, PicturesFromPackedBitmapsAndBackAgain) {
   RuntimeObject* p = newPicture(6, 3, 8);
-  RuntimeObject* g = pictureGraphicsGetter(p);
-  graphicsForeColorSetter(g, kRed);
+  RuntimeObject* g = pictureGraphicsGetter(p, 0);
+  graphicsForeColorSetter(g, 0, kRed);
   RuntimeGraphicsFillRect(g, 0, 0, 3, 3);
   HGLOBAL packed = vx::PicturePackedBitmap(p);
   ASSERT_NE(packed, nullptr);

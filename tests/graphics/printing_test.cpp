@@ -85,7 +85,7 @@ TEST(Printing, AJobHasItsTitleAndOnePagePerNextPagePlusOne) {
     std::set<std::string> before = SpooledJobs();
     RuntimeObject* g = RuntimeOpenPrinter(nullptr);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(graphicsCopiesGetter(g), 0);
+    EXPECT_EQ(graphicsCopiesGetter(g, 0), 0);
     for (int p = 0; p < pages; ++p) {
       RuntimeGraphicsDrawLine(g, 0, 0, 72, 0);
       RuntimeGraphicsDrawRect(g, 72, 72, 144, 72);
@@ -127,8 +127,8 @@ TEST(Printing, PageSizesAreInPointsAtThePrintersResolution) {
   // The Graphics of a job on that printer is the page, in points.
   RuntimeObject* g = RuntimeOpenPrinter(s);
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(graphicsWidthGetter(g), printerSetupInfoGetter(s, 8));
-  EXPECT_EQ(graphicsHeightGetter(g), printerSetupInfoGetter(s, 9));
+  EXPECT_EQ(graphicsWidthGetter(g, 0), printerSetupInfoGetter(s, 8));
+  EXPECT_EQ(graphicsHeightGetter(g, 0), printerSetupInfoGetter(s, 9));
   vx::ReleaseObject(g);
   vx::ReleaseObject(s);
 }
@@ -147,9 +147,9 @@ TEST(Printing, TheDialogChoosesOrCancels) {
   std::set<std::string> before = SpooledJobs();
   RuntimeObject* g = RuntimeOpenPrinterDialog(s);
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(graphicsCopiesGetter(g), 1);
-  EXPECT_EQ(graphicsFirstPageGetter(g), 0);
-  EXPECT_EQ(graphicsLastPageGetter(g), 0);
+  EXPECT_EQ(graphicsCopiesGetter(g, 0), 1);
+  EXPECT_EQ(graphicsFirstPageGetter(g, 0), 0);
+  EXPECT_EQ(graphicsLastPageGetter(g, 0), 0);
   vx::ReleaseObject(g);
   EXPECT_FALSE(NextJob(before).empty());
   SetEnvironmentVariableA("VX_PRINTDIALOG", "cancel");
