@@ -32,6 +32,11 @@ int32_t PictureImageDepth(RuntimeObject* picture);
 // over; an image of nil gives nil.
 RuntimeObject* NewPictureOver(PictureImage* image, int32_t transparent = 0);
 
+// Window and canvas backdrops: the whole picture at its own size with its
+// top-left corner at (x, y) of dc, leaving white out when its Transparent
+// is not 0. Nothing for nil or a picture without pixels.
+void DrawPictureAt(HDC dc, RuntimeObject* picture, int32_t x, int32_t y);
+
 // For the clipboard, database picture columns and plug-ins: a Picture made
 // from a copy of a packed bitmap (header, palette, rows), checked first; nil
 // when it is not one this runtime takes.

@@ -82,6 +82,13 @@ RuntimeObject* NewPictureOver(PictureImage* image, int32_t transparent) {
   return object;
 }
 
+void DrawPictureAt(HDC dc, RuntimeObject* picture, int32_t x, int32_t y) {
+  PictureObject* p = AsPicture(picture);
+  if (dc == nullptr || p == nullptr || p->image == nullptr || !p->image->HasBitmap()) return;
+  int32_t w = p->image->ImageWidth(), h = p->image->ImageHeight();
+  p->image->Draw(dc, CopyRects{0, 0, w, h, x, y, w, h}, p->transparent != 0);
+}
+
 RuntimeObject* NewPictureFromPackedBitmap(const void* packed, size_t size) {
   return NewPictureOver(PackedBitmapImage::FromPacked(packed, size));
 }
