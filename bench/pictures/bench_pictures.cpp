@@ -11,7 +11,7 @@
 
 #include "bench/bench.h"
 #include "files/folderitem/folder_item.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/files/picture_files.h"
 #include "graphics/pictures/picture_object.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"

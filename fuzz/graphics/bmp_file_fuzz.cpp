@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::BmpLayout layout;

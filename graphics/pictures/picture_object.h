@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {

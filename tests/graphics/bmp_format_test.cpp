@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
 #include "graphics/pictures/image_format.h"
-#include "graphics/pictures/picture_paths.h"
+#include "graphics/pictures/files/picture_paths.h"
 #include "tests/graphics/bmp_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/pictures/bmp_format.h"
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/files/bmp_format.h"
+#include "graphics/pictures/images/picture_image.h"
 
 namespace vx {
 

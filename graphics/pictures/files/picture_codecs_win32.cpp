@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/strings/string.h"
-#include "graphics/pictures/drawable_image.h"
-#include "graphics/pictures/picture_codecs.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/images/drawable_image.h"
+#include "graphics/pictures/files/picture_codecs.h"
+#include "graphics/pictures/files/picture_files.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 
 namespace vx {
 

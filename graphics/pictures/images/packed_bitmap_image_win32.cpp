@@ -1,6 +1,6 @@
 // Packed-bitmap picture images: the kept block, its DIB section and the
 // opaque copies into other contexts.
-#include "graphics/pictures/packed_bitmap_image.h"
+#include "graphics/pictures/images/packed_bitmap_image.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Stored pictures: the checked pixel record, its bitmap and mask, and the
 // conversion of its 16-bit pixels into a 24-bit packed bitmap.
-#include "graphics/pictures/stored_picture_image.h"
+#include "graphics/pictures/images/stored_picture_image.h"
 
 #include <cstring>
 

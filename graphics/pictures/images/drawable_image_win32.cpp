@@ -1,10 +1,10 @@
 // Drawable picture images: the DIB section, its lent memory context, the
 // white-pixel mask and the copies into other contexts.
-#include "graphics/pictures/drawable_image.h"
+#include "graphics/pictures/images/drawable_image.h"
 
 #include <cstring>
 
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
 #include "graphics/pictures/image_format.h"
 
 namespace vx {

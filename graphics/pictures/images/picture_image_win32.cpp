@@ -1,6 +1,6 @@
 // What every kind of picture image shares: its reference count, the companion
 // mask and multi-image source it lets go of, and the packed blocks it hands out.
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 
 #include <cstring>
 

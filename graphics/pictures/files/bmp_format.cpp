@@ -1,6 +1,6 @@
 // Windows bitmap files: the header checks, the packed form and the run-length
 // decoders, with no device.
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
 
 #include <cstring>
 
