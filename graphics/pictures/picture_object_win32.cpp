@@ -1,6 +1,5 @@
 // The Picture class: its record, making pictures, their properties and what
 // their destruction gives back.
-// Before windows.h, whose RegisterClass macro would rename the registry call.
 #include "runtime/objects/class_records.h"
 
 #include "base/strings/string.h"
@@ -13,9 +12,6 @@
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-
-// The runtime's class registry, not the Win32 window-class call of that name.
-#undef RegisterClass
 
 namespace vx {
 
@@ -41,15 +37,7 @@ void PictureDestructor(RuntimeObject* object, ClassRecord*) {
 void InstallPictures() {
   if (gPictureClass) return;
   InstallGraphics();
-  ClassRecord* cls = FindClassC("Picture");
-  if (cls == nullptr) {
-    cls = NewClassRecord("Picture");
-    cls->builtIn = 1;
-    RegisterClass(cls);
-  }
-  cls->instanceSize = sizeof(PictureObject);
-  cls->destructor = &PictureDestructor;
-  gPictureClass = cls;
+  gPictureClass = AttachBuiltInClass("Picture", sizeof(PictureObject), &PictureDestructor);
   InstallRGBSurfaces();
   InstallStoredPictures();
 }
@@ -141,7 +129,6 @@ int32_t pictureTransparentGetter(RuntimeObject* p, int32_t) {
 void pictureTransparentSetter(RuntimeObject* p, int32_t, int32_t value) {
   if (PictureObject* picture = AsPicture(p)) picture->transparent = value;
 }
-
 
 int32_t pictureImageCountGetter(RuntimeObject* p, int32_t) {
   PictureObject* picture = AsPicture(p);

@@ -79,15 +79,7 @@ void SetMovieLibrary(MovieLibrary* library) { gLibrary = library; }
 
 void InstallMovies() {
   if (gMovieClass) return;
-  ClassRecord* cls = FindClassC("Movie");
-  if (cls == nullptr) {
-    cls = NewClassRecord("Movie");
-    cls->builtIn = 1;
-    RegisterClass(cls);
-  }
-  cls->instanceSize = sizeof(MovieObject);
-  cls->destructor = &MovieDestructor;
-  gMovieClass = cls;
+  gMovieClass = AttachBuiltInClass("Movie", sizeof(MovieObject), &MovieDestructor);
   SetProjectItemBuilder(3, &MovieItem);
 }
 

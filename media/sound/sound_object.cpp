@@ -71,14 +71,7 @@ void SetSoundDevice(SoundDevice* device) { gDevice = device; }
 void InstallMedia() {
   if (gSoundClass) return;
   RegisterBuiltInClasses();
-  ClassRecord* cls = FindClassC("Sound");
-  if (cls == nullptr) {
-    cls = NewClassRecord("Sound");
-    cls->builtIn = 1;
-    RegisterClass(cls);
-  }
-  cls->instanceSize = sizeof(SoundObject);
-  cls->destructor = &SoundDestructor;
+  ClassRecord* cls = AttachBuiltInClass("Sound", sizeof(SoundObject), &SoundDestructor);
   AddMethod(cls, "Play", reinterpret_cast<CodeAddress>(&soundPlay));
   AddMethod(cls, "Stop", reinterpret_cast<CodeAddress>(&soundStop));
   AddMethod(cls, "PlayLooping", reinterpret_cast<CodeAddress>(&soundPlayLooping));

@@ -13,6 +13,7 @@
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "tests/ui/description_builder.h"
+#include "tests/ui/screen_pixels.h"
 #include "ui/controls/classes/control_routines.h"
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
@@ -32,16 +33,8 @@ using namespace vx::ui;
 
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kOrange = 0xFF8000, kWhite = 0xFFFFFF;
 
-COLORREF Device(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-COLORREF ScreenPixel(HWND h, int x, int y) {
-  POINT p = {x, y};
-  ClientToScreen(h, &p);
-  HDC screen = GetDC(nullptr);
-  COLORREF c = GetPixel(screen, p.x, p.y);
-  ReleaseDC(nullptr, screen);
-  return c;
-}
+using uitest::Device;
+using uitest::ScreenPixel;
 
 // A picture of red with a white square in its top-left quarter.
 RuntimeObject* RedWithWhiteCorner(int32_t w, int32_t h) {

@@ -10,41 +10,21 @@
 namespace vx {
 
 namespace {
-struct HeaderWithPalette {
-  BITMAPINFOHEADER header;
-  RGBQUAD colors[256];
-};
-
-// A top-down DIB section of the size and depth with that depth's standard
-// palette (the mask's is black, white); nil when GDI refuses.
+// A section of the size and depth with that depth's standard palette (the
+// mask's is black, white).
 HBITMAP Section(int32_t width, int32_t height, int32_t bits, bool blackWhite, void** pixels) {
-  HeaderWithPalette info;
-  std::memset(&info, 0, sizeof info);
-  info.header.biSize = sizeof info.header;
-  info.header.biWidth = width;
-  info.header.biHeight = -height;
-  info.header.biPlanes = 1;
-  info.header.biBitCount = WORD(bits);
-  info.header.biCompression = BI_RGB;
   PaletteEntry palette[256];
   int32_t n = StandardPalette(bits, palette);
   if (blackWhite) {
     palette[0] = {0, 0, 0};
     palette[1] = {255, 255, 255};
   }
-  for (int32_t i = 0; i < n; ++i) {
-    info.colors[i].rgbRed = palette[i].red;
-    info.colors[i].rgbGreen = palette[i].green;
-    info.colors[i].rgbBlue = palette[i].blue;
-  }
-  info.header.biClrUsed = DWORD(n);
-  *pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels, nullptr, 0);
-  if (bitmap && *pixels == nullptr) {
-    DeleteObject(bitmap);
-    bitmap = nullptr;
-  }
-  return bitmap;
+  RGBQUAD colors[256];
+  for (int32_t i = 0; i < n; ++i) colors[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
+  uint8_t* p = nullptr;
+  HBITMAP b = TopDownSection(width, height, bits, colors, n, &p);
+  *pixels = p;
+  return b;
 }
 }  // namespace
 

@@ -60,6 +60,11 @@ class PictureImage {
   int32_t width_, height_;
 };
 
+// A top-down DIB section with `count` colours (none for deep pixels); its
+// pixel address in *pixels. nil when GDI refuses.
+HBITMAP TopDownSection(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
+                       uint8_t** pixels);
+
 // A new movable global block of n bytes, zero-filled, locked into *p (the
 // caller unlocks it); nil when memory runs out.
 HGLOBAL AllocPacked(size_t n, uint8_t** p);

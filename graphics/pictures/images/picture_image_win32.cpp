@@ -17,6 +17,31 @@ void PictureImage::Release() {
   if (--refCount_ == 0) delete this;
 }
 
+HBITMAP TopDownSection(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
+                       uint8_t** pixels) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  } info;
+  std::memset(&info, 0, sizeof info);
+  info.header.biSize = sizeof info.header;
+  info.header.biWidth = width;
+  info.header.biHeight = -height;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = WORD(bits);
+  info.header.biCompression = BI_RGB;
+  info.header.biClrUsed = DWORD(count);
+  if (count > 0) std::memcpy(info.colors, colors, sizeof(RGBQUAD) * size_t(count));
+  void* p = nullptr;
+  HBITMAP b = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p, nullptr, 0);
+  if (b && p == nullptr) {
+    DeleteObject(b);
+    b = nullptr;
+  }
+  *pixels = b ? static_cast<uint8_t*>(p) : nullptr;
+  return b;
+}
+
 HGLOBAL AllocPacked(size_t n, uint8_t** p) {
   *p = nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
