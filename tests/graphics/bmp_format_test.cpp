@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "graphics/pictures/files/bmp_format.h"
-#include "graphics/pictures/image_format.h"
 #include "graphics/pictures/files/picture_paths.h"
+#include "graphics/pictures/image_format.h"
 #include "tests/graphics/bmp_fixture.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "base/strings/string.h"
-#include "files/folderitem/folder_item.h"
 #include "files/folderitem/file_dialogs.h"
+#include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "graphics/pictures/files/picture_files.h"
+#include "graphics/pictures/images/stored_picture_image.h"
 #include "graphics/pictures/picture_object.h"
 #include "graphics/pictures/rgb_surface.h"
-#include "graphics/pictures/images/stored_picture_image.h"
 #include "runtime/objects/objects.h"
 #include "tests/files/temp_folder.h"
 #include "tests/graphics/bmp_fixture.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/strings/string.h"
-#include "graphics/pictures/images/drawable_image.h"
 #include "graphics/pictures/files/picture_codecs.h"
 #include "graphics/pictures/files/picture_files.h"
+#include "graphics/pictures/images/drawable_image.h"
 
 namespace vx {
 
@@ -89,18 +89,9 @@ bool EncodeJpeg(PictureImage* image, const std::string& path) {
   if (f == nullptr || image == nullptr || !image->HasBitmap()) return false;
   int32_t width = image->ImageWidth(), height = image->ImageHeight();
   // Every kind draws itself, so the pixels are taken from a 24-bit copy.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (copy == nullptr || bits == nullptr) {
-    if (copy) DeleteObject(copy);
-    return false;
-  }
+  uint8_t* bits = nullptr;
+  HBITMAP copy = TopDownSection(width, height, 24, nullptr, 0, &bits);
+  if (copy == nullptr) return false;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, copy);
   image->Draw(dc, CopyRects{0, 0, width, height, 0, 0, width, height}, false);
@@ -120,7 +111,7 @@ bool EncodeJpeg(PictureImage* image, const std::string& path) {
          SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) && SUCCEEDED(frame->Initialize(options.p)) &&
          SUCCEEDED(frame->SetSize(UINT(width), UINT(height))) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
          IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
-         SUCCEEDED(frame->WritePixels(UINT(height), stride, stride * UINT(height), static_cast<BYTE*>(bits))) &&
+         SUCCEEDED(frame->WritePixels(UINT(height), stride, stride * UINT(height), bits)) &&
          SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
     HGLOBAL encoded = nullptr;
     if (ok && SUCCEEDED(GetHGlobalFromStream(memory, &encoded))) {

@@ -14,11 +14,11 @@
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "graphics/pictures/files/bmp_format.h"
-#include "graphics/pictures/images/packed_bitmap_image.h"
 #include "graphics/pictures/files/picture_codecs.h"
 #include "graphics/pictures/files/picture_files.h"
-#include "graphics/pictures/picture_object.h"
 #include "graphics/pictures/files/picture_paths.h"
+#include "graphics/pictures/images/packed_bitmap_image.h"
+#include "graphics/pictures/picture_object.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/objects.h"
 

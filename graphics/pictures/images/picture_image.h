@@ -65,6 +65,13 @@ class PictureImage {
 HBITMAP TopDownSection(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
                        uint8_t** pixels);
 
+// A new packed bitmap block (zero-filled, locked; the caller unlocks it): a
+// 40-byte header of the size and depth with a positive height, 2834 pixels a
+// metre, the `count` colours, and room for the rows, bottom row first, at
+// *rows. nil when memory runs out.
+HGLOBAL NewPackedBlock(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
+                       uint8_t** rows);
+
 // A new movable global block of n bytes, zero-filled, locked into *p (the
 // caller unlocks it); nil when memory runs out.
 HGLOBAL AllocPacked(size_t n, uint8_t** p);

@@ -42,6 +42,30 @@ HBITMAP TopDownSection(int32_t width, int32_t height, int32_t bits, const RGBQUA
   return b;
 }
 
+HGLOBAL NewPackedBlock(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
+                       uint8_t** rows) {
+  size_t row = size_t((int64_t(width) * bits + 31) / 32 * 4);
+  size_t image = row * size_t(height);
+  size_t info = sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * size_t(count);
+  uint8_t* p = nullptr;
+  HGLOBAL block = AllocPacked(info + image, &p);
+  *rows = nullptr;
+  if (block == nullptr) return nullptr;
+  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
+  h->biSize = sizeof *h;
+  h->biWidth = width;
+  h->biHeight = height;
+  h->biPlanes = 1;
+  h->biBitCount = WORD(bits);
+  h->biCompression = BI_RGB;
+  h->biSizeImage = DWORD(image);
+  h->biXPelsPerMeter = h->biYPelsPerMeter = 2834;
+  h->biClrUsed = DWORD(count);
+  if (count > 0) std::memcpy(p + sizeof *h, colors, sizeof(RGBQUAD) * size_t(count));
+  *rows = p + info;
+  return block;
+}
+
 HGLOBAL AllocPacked(size_t n, uint8_t** p) {
   *p = nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);

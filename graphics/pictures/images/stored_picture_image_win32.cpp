@@ -112,22 +112,12 @@ void StoredPictureImage::Draw(HDC dc, const CopyRects& r, bool transparent) {
 
 HGLOBAL StoredPictureImage::CopyPackedBitmap() {
   if (pixels_ == nullptr) return nullptr;
-  int32_t row = (3 * width_ + 3) / 4 * 4;
-  size_t image = size_t(row) * size_t(height_);
-  uint8_t* p = nullptr;
-  HGLOBAL block = AllocPacked(sizeof(BITMAPINFOHEADER) + image, &p);
+  uint8_t* rows = nullptr;
+  HGLOBAL block = NewPackedBlock(width_, height_, 24, nullptr, 0, &rows);
   if (block == nullptr) return nullptr;
-  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
-  h->biSize = sizeof *h;
-  h->biWidth = width_;
-  h->biHeight = height_;
-  h->biPlanes = 1;
-  h->biBitCount = 24;
-  h->biCompression = BI_RGB;
-  h->biSizeImage = DWORD(image);
-  h->biXPelsPerMeter = h->biYPelsPerMeter = 2834;
+  size_t row = size_t(PictureRowBytes(width_, 24));
   for (int32_t y = 0; y < height_; ++y) {
-    Row555To24(pixels_ + size_t(y) * rowBytes_, p + sizeof *h + size_t(height_ - 1 - y) * row, width_);
+    Row555To24(pixels_ + size_t(y) * rowBytes_, rows + size_t(height_ - 1 - y) * row, width_);
   }
   GlobalUnlock(block);
   return block;
