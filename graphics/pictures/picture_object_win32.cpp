@@ -3,6 +3,7 @@
 #include "runtime/objects/class_records.h"
 
 #include "base/strings/string.h"
+#include "graphics/pictures/files/picture_codecs.h"
 #include "graphics/pictures/files/picture_files.h"
 #include "graphics/pictures/images/drawable_image.h"
 #include "graphics/pictures/images/packed_bitmap_image.h"
@@ -79,6 +80,15 @@ void DrawPictureAt(HDC dc, RuntimeObject* picture, int32_t x, int32_t y) {
 
 RuntimeObject* NewPictureFromPackedBitmap(const void* packed, size_t size) {
   return NewPictureOver(PackedBitmapImage::FromPacked(packed, size));
+}
+
+RuntimeObject* NewPictureFromImageBytes(const void* bytes, size_t size) {
+  return NewPictureOver(DecodeBytes(bytes, size));
+}
+
+bool PictureJpegBytes(RuntimeObject* picture, std::string* out) {
+  PictureObject* p = AsPicture(picture);
+  return p && p->image && EncodeJpegBytes(p->image, out);
 }
 
 HGLOBAL PicturePackedBitmap(RuntimeObject* picture) {
