@@ -1,3 +1,4 @@
+// The product's side of the OS seam: the global lock's wait, message boxes, exit, locale comparison.
 #include <windows.h>
 
 #include <cstring>

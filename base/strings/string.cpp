@@ -1,3 +1,4 @@
+// Runtime strings: their records and buffers, and the string routines.
 #include "base/strings/string.h"
 
 #include <cstdio>
