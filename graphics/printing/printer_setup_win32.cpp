@@ -57,7 +57,7 @@ uint32_t printerSetupPageSetup(RuntimeObject* setup) {
   PRINTDLGA pd;
   std::memset(&pd, 0, sizeof pd);
   pd.lStructSize = sizeof pd;
-  pd.hwndOwner = GetActiveWindow();
+  pd.hwndOwner = vx::PrintDialogOwner();
   pd.Flags = PD_RETURNDC | PD_NOSELECTION;
   pd.nMinPage = 1;
   pd.nMaxPage = 65535;
