@@ -141,6 +141,12 @@ TEST(BmpFormat, HeadersOutsideTheFileOrTheLimitsAreRefused) {
   for (int i = 0; i < 4; ++i) f[18 + i] = f[22 + i] = uint8_t(32767 >> (8 * i));
   EXPECT_FALSE(vx::CheckBmpFile(f.data(), f.size(), &l));
   EXPECT_FALSE(vx::CheckPackedBitmap(good.data(), 3, &l));
+  // A run-length file of a few bytes cannot ask for rows of 100 MB.
+  BmpSpec rle = Indexed(2, 2, 8, 1);
+  std::vector<uint8_t> r = MakeBmp(rle);
+  ASSERT_TRUE(vx::CheckBmpFile(r.data(), r.size(), &l));
+  for (int i = 0; i < 4; ++i) r[18 + i] = r[22 + i] = uint8_t(10000 >> (8 * i));
+  EXPECT_FALSE(vx::CheckBmpFile(r.data(), r.size(), &l));
 }
 
 TEST(BmpFormat, SavePathsKeepAListedExtensionAndAddTheDefault) {

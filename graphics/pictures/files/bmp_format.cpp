@@ -109,6 +109,9 @@ bool CheckInfo(const uint8_t* base, size_t have, size_t size, uint32_t infoOffse
   uint64_t available = size - pixelOffset;
   if (l.compression == kRle8 || l.compression == kRle4) {
     if (l.pixelBytes == 0 || l.pixelBytes > available) l.pixelBytes = uint32_t(available);
+    // A run of two bytes fills at most 255 pixels: rows far beyond what the
+    // stream can fill are a header asking for memory, not a picture.
+    if (uint64_t(l.imageBytes) > uint64_t(l.pixelBytes) * 256 + 65536) return false;
   } else {
     if (uint64_t(l.imageBytes) > available) return false;
     l.pixelBytes = uint32_t(l.imageBytes);
