@@ -1,6 +1,6 @@
 // Stored pictures: the checked pixel record, its bitmap and mask, and the
 // conversion of its 16-bit pixels into a 24-bit packed bitmap.
-#include "graphics/pictures/stored_picture_image.h"
+#include "graphics/pictures/images/stored_picture_image.h"
 
 #include <cstring>
 
@@ -13,30 +13,7 @@ namespace vx {
 namespace {
 constexpr int32_t kMaxSide = 32767;
 
-HBITMAP TopDownSection(int32_t width, int32_t height, int32_t bits, bool blackWhite, uint8_t** pixels) {
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[2];
-  } info{};
-  info.header.biSize = sizeof info.header;
-  info.header.biWidth = width;
-  info.header.biHeight = -height;
-  info.header.biPlanes = 1;
-  info.header.biBitCount = WORD(bits);
-  info.header.biCompression = BI_RGB;
-  if (blackWhite) {
-    info.header.biClrUsed = 2;
-    info.colors[1] = RGBQUAD{255, 255, 255, 0};
-  }
-  void* p = nullptr;
-  HBITMAP b = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &p, nullptr, 0);
-  if (b && p == nullptr) {
-    DeleteObject(b);
-    b = nullptr;
-  }
-  *pixels = static_cast<uint8_t*>(p);
-  return b;
-}
+const RGBQUAD kBlackWhite[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
 
 // Project item kind 1: the Transparent value, then the pixel record.
 bool StoredPictureItem(const uint32_t* words, uint32_t wordCount, RuntimeObject** made) {
@@ -77,7 +54,7 @@ void StoredPictureImage::DropBitmap() {
 
 void StoredPictureImage::Prepare() {
   if (bitmap_ || pixels_ == nullptr) return;
-  bitmap_ = TopDownSection(width_, height_, bits_, false, &bitmapPixels_);
+  bitmap_ = TopDownSection(width_, height_, bits_, nullptr, 0, &bitmapPixels_);
   if (bitmap_) std::memcpy(bitmapPixels_, pixels_, size_t(rowBytes_) * size_t(height_));
 }
 
@@ -97,7 +74,7 @@ void StoredPictureImage::PrepareMask(bool transparent) {
   Prepare();
   if (mask_ || bitmap_ == nullptr) return;
   uint8_t* maskPixels = nullptr;
-  mask_ = TopDownSection(width_, height_, 1, true, &maskPixels);
+  mask_ = TopDownSection(width_, height_, 1, kBlackWhite, 2, &maskPixels);
   if (mask_ == nullptr) return;
   GdiFlush();
   int32_t maskRow = int32_t(PictureRowBytes(width_, 1));
@@ -135,22 +112,12 @@ void StoredPictureImage::Draw(HDC dc, const CopyRects& r, bool transparent) {
 
 HGLOBAL StoredPictureImage::CopyPackedBitmap() {
   if (pixels_ == nullptr) return nullptr;
-  int32_t row = (3 * width_ + 3) / 4 * 4;
-  size_t image = size_t(row) * size_t(height_);
-  uint8_t* p = nullptr;
-  HGLOBAL block = AllocPacked(sizeof(BITMAPINFOHEADER) + image, &p);
+  uint8_t* rows = nullptr;
+  HGLOBAL block = NewPackedBlock(width_, height_, 24, nullptr, 0, &rows);
   if (block == nullptr) return nullptr;
-  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
-  h->biSize = sizeof *h;
-  h->biWidth = width_;
-  h->biHeight = height_;
-  h->biPlanes = 1;
-  h->biBitCount = 24;
-  h->biCompression = BI_RGB;
-  h->biSizeImage = DWORD(image);
-  h->biXPelsPerMeter = h->biYPelsPerMeter = 2834;
+  size_t row = size_t(PictureRowBytes(width_, 24));
   for (int32_t y = 0; y < height_; ++y) {
-    Row555To24(pixels_ + size_t(y) * rowBytes_, p + sizeof *h + size_t(height_ - 1 - y) * row, width_);
+    Row555To24(pixels_ + size_t(y) * rowBytes_, rows + size_t(height_ - 1 - y) * row, width_);
   }
   GlobalUnlock(block);
   return block;

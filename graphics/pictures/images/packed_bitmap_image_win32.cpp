@@ -1,32 +1,27 @@
 // Packed-bitmap picture images: the kept block, its DIB section and the
 // opaque copies into other contexts.
-#include "graphics/pictures/packed_bitmap_image.h"
+#include "graphics/pictures/images/packed_bitmap_image.h"
 
 #include <cstring>
 
 namespace vx {
 
-PackedBitmapImage* PackedBitmapImage::Adopt(HGLOBAL block, size_t offset, const BmpLayout& layout) {
+PackedBitmapImage* PackedBitmapImage::Make(HGLOBAL info, const BmpLayout& layout) {
   int32_t height = layout.height < 0 ? -layout.height : layout.height;
   PackedBitmapImage* image = new PackedBitmapImage(layout.width, height);
-  image->block_ = block;
-  image->offset_ = offset;
-  image->blockSize_ = size_t(layout.PackedSize());
+  image->info_ = info;
+  image->infoSize_ = size_t(layout.InfoSize());
+  image->imageBytes_ = size_t(layout.imageBytes);
   image->bits_ = layout.bits;
-  const uint8_t* p = static_cast<const uint8_t*>(GlobalLock(block));
-  if (p) {
-    p += offset;
-    void* pixels = nullptr;
-    image->section_ = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS, &pixels,
-                                       nullptr, 0);
-    // The section has the block's own header, so its rows are the block's.
-    if (image->section_ && pixels) {
-      std::memcpy(pixels, p + layout.packedHeaderBytes + layout.paletteEntries * 4, size_t(layout.imageBytes));
-    } else if (image->section_) {
+  if (const void* p = GlobalLock(info)) {
+    void* rows = nullptr;
+    image->section_ = CreateDIBSection(nullptr, static_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS, &rows, nullptr, 0);
+    if (image->section_ && rows == nullptr) {
       DeleteObject(image->section_);
       image->section_ = nullptr;
     }
-    GlobalUnlock(block);
+    image->rows_ = static_cast<uint8_t*>(rows);
+    GlobalUnlock(info);
   }
   if (image->section_ == nullptr) {
     image->Release();
@@ -40,16 +35,18 @@ PackedBitmapImage* PackedBitmapImage::FromPacked(const void* packed, size_t size
   const uint8_t* in = static_cast<const uint8_t*>(packed);
   if (in == nullptr || !CheckPackedBitmap(in, size, &layout)) return nullptr;
   uint8_t* out = nullptr;
-  HGLOBAL block = AllocPacked(size_t(layout.PackedSize()), &out);
-  if (block == nullptr) return nullptr;
-  WritePackedBitmap(in, size, layout, out);
-  GlobalUnlock(block);
-  return Adopt(block, 0, layout);
+  HGLOBAL info = AllocPacked(size_t(layout.InfoSize()), &out);
+  if (info == nullptr) return nullptr;
+  WritePackedHeader(in, layout, out);
+  GlobalUnlock(info);
+  PackedBitmapImage* image = Make(info, layout);
+  if (image) WritePackedRows(in, layout, image->Rows());
+  return image;
 }
 
 PackedBitmapImage::~PackedBitmapImage() {
   if (section_) DeleteObject(section_);
-  if (block_) GlobalFree(block_);
+  if (info_) GlobalFree(info_);
 }
 
 // Always opaque: a packed bitmap has no mask.
@@ -71,13 +68,16 @@ void PackedBitmapImage::Draw(HDC dc, const CopyRects& r, bool) {
 }
 
 HGLOBAL PackedBitmapImage::CopyPackedBitmap() {
+  if (section_ == nullptr) return nullptr;
   uint8_t* out = nullptr;
-  HGLOBAL copy = AllocPacked(blockSize_, &out);
+  HGLOBAL copy = AllocPacked(infoSize_ + imageBytes_, &out);
   if (copy == nullptr) return nullptr;
-  if (const uint8_t* in = static_cast<const uint8_t*>(GlobalLock(block_))) {
-    std::memcpy(out, in + offset_, blockSize_);
-    GlobalUnlock(block_);
+  if (const void* in = GlobalLock(info_)) {
+    std::memcpy(out, in, infoSize_);
+    GlobalUnlock(info_);
   }
+  GdiFlush();
+  std::memcpy(out + infoSize_, rows_, imageBytes_);
   GlobalUnlock(copy);
   return copy;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 // Windows bitmap files: the header checks, the packed form and the run-length
 // decoders, with no device.
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
 
 #include <cstring>
 
@@ -21,10 +21,13 @@ void Put32(uint8_t* p, uint32_t v) {
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
 // The info header at base + infoOffset and what follows it; pixelOffset 0
-// means the rows follow the palette (a packed bitmap).
-bool CheckInfo(const uint8_t* base, size_t size, uint32_t infoOffset, uint32_t pixelOffset, BmpLayout* out) {
+// means the rows follow the palette (a packed bitmap). The headers, masks
+// and palette must lie in the `have` bytes held; the pixels in `size`.
+bool CheckInfo(const uint8_t* base, size_t have, size_t size, uint32_t infoOffset, uint32_t pixelOffset,
+               BmpLayout* out) {
   BmpLayout l;
-  if (size > 0x7FFFFFFF || infoOffset > size || size - infoOffset < 4) return false;
+  if (have > size) have = size;
+  if (size > 0x7FFFFFFF || infoOffset > have || have - infoOffset < 4) return false;
   const uint8_t* h = base + infoOffset;
   l.headerSize = U32(h);
   uint32_t planes;
@@ -33,7 +36,7 @@ bool CheckInfo(const uint8_t* base, size_t size, uint32_t infoOffset, uint32_t p
       l.headerSize != 124) {
     return false;
   }
-  if (size - infoOffset < l.headerSize) return false;
+  if (have - infoOffset < l.headerSize) return false;
   int32_t fileClrUsed = 0;
   if (core) {
     l.width = U16(h + 4);
@@ -82,7 +85,7 @@ bool CheckInfo(const uint8_t* base, size_t size, uint32_t infoOffset, uint32_t p
     // A 40-byte header is followed by the three masks; larger ones hold them.
     l.masksOffset = uint32_t(infoOffset + 40);
     if (l.headerSize == 40) next += 12;
-    if (next > size) return false;
+    if (next > have) return false;
     const uint8_t* m = base + l.masksOffset;
     uint32_t r = U32(m), g = U32(m + 4), b = U32(m + 8);
     if (r == 0 || g == 0 || b == 0 || (r & g) || (r & b) || (g & b)) return false;
@@ -99,13 +102,16 @@ bool CheckInfo(const uint8_t* base, size_t size, uint32_t infoOffset, uint32_t p
   l.paletteEntries = full;
   l.paletteOffset = uint32_t(next);
   next += uint64_t(l.filePaletteEntries) * (core ? 3 : 4);
-  if (next > size) return false;
+  if (next > have) return false;
   if (pixelOffset == 0) pixelOffset = uint32_t(next);
   if (pixelOffset < next || pixelOffset > size) return false;
   l.pixelOffset = pixelOffset;
   uint64_t available = size - pixelOffset;
   if (l.compression == kRle8 || l.compression == kRle4) {
     if (l.pixelBytes == 0 || l.pixelBytes > available) l.pixelBytes = uint32_t(available);
+    // A run of two bytes fills at most 255 pixels: rows far beyond what the
+    // stream can fill are a header asking for memory, not a picture.
+    if (uint64_t(l.imageBytes) > uint64_t(l.pixelBytes) * 256 + 65536) return false;
   } else {
     if (uint64_t(l.imageBytes) > available) return false;
     l.pixelBytes = uint32_t(l.imageBytes);
@@ -193,18 +199,22 @@ class RleDecoder {
 };
 }  // namespace
 
-bool CheckBmpFile(const uint8_t* file, size_t size, BmpLayout* layout) {
-  if (size < kBmpFileHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
-  uint32_t pixelOffset = U32(file + 10);
+bool CheckBmpHead(const uint8_t* head, size_t have, size_t fileSize, BmpLayout* layout) {
+  if (have < kBmpFileHeaderSize || head[0] != 'B' || head[1] != 'M') return false;
+  uint32_t pixelOffset = U32(head + 10);
   if (pixelOffset == 0) return false;
-  return CheckInfo(file, size, kBmpFileHeaderSize, pixelOffset, layout);
+  return CheckInfo(head, have, fileSize, kBmpFileHeaderSize, pixelOffset, layout);
+}
+
+bool CheckBmpFile(const uint8_t* file, size_t size, BmpLayout* layout) {
+  return CheckBmpHead(file, size, size, layout);
 }
 
 bool CheckPackedBitmap(const uint8_t* packed, size_t size, BmpLayout* layout) {
-  return CheckInfo(packed, size, 0, 0, layout);
+  return CheckInfo(packed, size, size, 0, 0, layout);
 }
 
-void WritePackedBitmap(const uint8_t* file, size_t size, const BmpLayout& l, uint8_t* out) {
+void WritePackedHeader(const uint8_t* file, const BmpLayout& l, uint8_t* out) {
   WriteHeader(out, l);
   uint8_t* p = out + kBmpInfoHeaderSize;
   if (l.compression == kBitFields) {
@@ -221,7 +231,14 @@ void WritePackedBitmap(const uint8_t* file, size_t size, const BmpLayout& l, uin
       p[i * 4 + 2] = e[2];
     }
   }
-  p += size_t(l.paletteEntries) * 4;
+}
+
+void WritePackedBitmap(const uint8_t* file, size_t size, const BmpLayout& l, uint8_t* out) {
+  WritePackedHeader(file, l, out);
+  WritePackedRows(file, l, out + l.InfoSize());
+}
+
+void WritePackedRows(const uint8_t* file, const BmpLayout& l, uint8_t* p) {
   if (l.compression == kRle8 || l.compression == kRle4) {
     std::memset(p, 0, size_t(l.imageBytes));
     RleDecoder(file + l.pixelOffset, l.pixelBytes, l, p).Run(l.compression == kRle4);
@@ -229,14 +246,6 @@ void WritePackedBitmap(const uint8_t* file, size_t size, const BmpLayout& l, uin
     std::memcpy(p, file + l.pixelOffset, size_t(l.imageBytes));
   }
 }
-
-bool BmpIsPackedInPlace(const BmpLayout& l) {
-  return l.headerSize == kBmpInfoHeaderSize && (l.compression == kRgb || l.compression == kBitFields) &&
-         l.filePaletteEntries == l.paletteEntries &&
-         l.pixelOffset == uint32_t(kBmpFileHeaderSize + l.packedHeaderBytes + l.paletteEntries * 4);
-}
-
-void NormalisePackedHeader(uint8_t* packed, const BmpLayout& l) { WriteHeader(packed, l); }
 
 int32_t PackedPaletteBytes(int32_t bits) {
   switch (bits) {

@@ -1,50 +1,36 @@
 // Drawable picture images: the DIB section, its lent memory context, the
 // white-pixel mask and the copies into other contexts.
-#include "graphics/pictures/drawable_image.h"
+#include "graphics/pictures/images/drawable_image.h"
 
 #include <cstring>
 
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
 #include "graphics/pictures/image_format.h"
 
 namespace vx {
 
 namespace {
-struct HeaderWithPalette {
-  BITMAPINFOHEADER header;
-  RGBQUAD colors[256];
-};
-
-// A top-down DIB section of the size and depth with that depth's standard
-// palette (the mask's is black, white); nil when GDI refuses.
-HBITMAP Section(int32_t width, int32_t height, int32_t bits, bool blackWhite, void** pixels) {
-  HeaderWithPalette info;
-  std::memset(&info, 0, sizeof info);
-  info.header.biSize = sizeof info.header;
-  info.header.biWidth = width;
-  info.header.biHeight = -height;
-  info.header.biPlanes = 1;
-  info.header.biBitCount = WORD(bits);
-  info.header.biCompression = BI_RGB;
+// The depth's standard palette as a colour table; the number of entries.
+int32_t StandardColors(int32_t bits, RGBQUAD* colors) {
   PaletteEntry palette[256];
   int32_t n = StandardPalette(bits, palette);
+  for (int32_t i = 0; i < n; ++i) colors[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
+  return n;
+}
+
+// A section of the size and depth with that depth's standard palette (the
+// mask's is black, white).
+HBITMAP Section(int32_t width, int32_t height, int32_t bits, bool blackWhite, void** pixels) {
+  RGBQUAD colors[256];
+  int32_t n = StandardColors(bits, colors);
   if (blackWhite) {
-    palette[0] = {0, 0, 0};
-    palette[1] = {255, 255, 255};
+    colors[0] = RGBQUAD{0, 0, 0, 0};
+    colors[1] = RGBQUAD{255, 255, 255, 0};
   }
-  for (int32_t i = 0; i < n; ++i) {
-    info.colors[i].rgbRed = palette[i].red;
-    info.colors[i].rgbGreen = palette[i].green;
-    info.colors[i].rgbBlue = palette[i].blue;
-  }
-  info.header.biClrUsed = DWORD(n);
-  *pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels, nullptr, 0);
-  if (bitmap && *pixels == nullptr) {
-    DeleteObject(bitmap);
-    bitmap = nullptr;
-  }
-  return bitmap;
+  uint8_t* p = nullptr;
+  HBITMAP b = TopDownSection(width, height, bits, colors, n, &p);
+  *pixels = p;
+  return b;
 }
 }  // namespace
 
@@ -180,33 +166,18 @@ HGLOBAL DrawableImage::CopyPackedBitmap() {
   GdiFlush();
   bool to24 = bits_ == 16 && export24;
   int32_t bits = to24 ? 24 : bits_;
-  int32_t row = int32_t(PictureRowBytes(width_, bits));
-  int32_t paletteBytes = PackedPaletteBytes(bits);
-  size_t image = size_t(row) * size_t(height_);
-  uint8_t* p = nullptr;
-  HGLOBAL block = AllocPacked(sizeof(BITMAPINFOHEADER) + paletteBytes + image, &p);
+  RGBQUAD colors[256];
+  int32_t n = StandardColors(bits, colors);
+  uint8_t* rows = nullptr;
+  HGLOBAL block = NewPackedBlock(width_, height_, bits, colors, n, &rows);
   if (block == nullptr) return nullptr;
-  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
-  h->biSize = sizeof *h;
-  h->biWidth = width_;
-  h->biHeight = height_;
-  h->biPlanes = 1;
-  h->biBitCount = WORD(bits);
-  h->biCompression = BI_RGB;
-  h->biSizeImage = DWORD(image);
-  h->biXPelsPerMeter = h->biYPelsPerMeter = 2834;
-  PaletteEntry palette[256];
-  int32_t n = StandardPalette(bits, palette);
-  h->biClrUsed = DWORD(n);
-  RGBQUAD* colors = reinterpret_cast<RGBQUAD*>(p + sizeof *h);
-  for (int32_t i = 0; i < n; ++i) colors[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
   // Packed bitmaps run bottom-up; the image is top-down.
-  uint8_t* rows = p + sizeof *h + paletteBytes;
+  size_t row = size_t(PictureRowBytes(width_, bits));
   for (int32_t y = 0; y < height_; ++y) {
     const uint8_t* src = pixels_ + size_t(y) * rowBytes_;
     uint8_t* dst = rows + size_t(height_ - 1 - y) * row;
     if (to24) Row555To24(src, dst, width_);
-    else std::memcpy(dst, src, size_t(row));
+    else std::memcpy(dst, src, row);
   }
   GlobalUnlock(block);
   return block;

@@ -4,19 +4,21 @@
 // same folder, so an existing file is replaced only by a complete one.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/bytestream/os_file.h"
 #include "base/strings/string.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "graphics/pictures/bmp_format.h"
-#include "graphics/pictures/packed_bitmap_image.h"
-#include "graphics/pictures/picture_codecs.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/files/bmp_format.h"
+#include "graphics/pictures/files/picture_codecs.h"
+#include "graphics/pictures/files/picture_files.h"
+#include "graphics/pictures/files/picture_paths.h"
+#include "graphics/pictures/images/packed_bitmap_image.h"
 #include "graphics/pictures/picture_object.h"
-#include "graphics/pictures/picture_paths.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/objects.h"
 
@@ -31,41 +33,80 @@ bool EndsWithBmp(const std::string& path) {
 }
 }  // namespace
 
+namespace {
+bool ReadExactly(OsFile f, void* buffer, int64_t n) {
+  int32_t got = 0;
+  return n >= 0 && n <= INT32_MAX && OsRead(f, buffer, int32_t(n), &got) && got == n;
+}
+
+// The packed form's header, masks and palette from the file's first bytes.
+PackedBitmapImage* MakeImage(const uint8_t* head, const BmpLayout& layout) {
+  uint8_t* info = nullptr;
+  HGLOBAL block = AllocPacked(size_t(layout.InfoSize()), &info);
+  if (block == nullptr) return nullptr;
+  WritePackedHeader(head, layout, info);
+  GlobalUnlock(block);
+  return PackedBitmapImage::Make(block, layout);
+}
+
+// The rows copied from a read-only view of the file, which spares the
+// system a copy of its own; a plain read where no view can be made.
+bool ReadRows(OsFile f, const BmpLayout& layout, uint8_t* rows) {
+  HANDLE mapping = CreateFileMappingA(reinterpret_cast<HANDLE>(f), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping) {
+    const uint8_t* view = static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    if (view) {
+      std::memcpy(rows, view + layout.pixelOffset, size_t(layout.imageBytes));
+      UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    if (view) return true;
+  }
+  return OsSeek(f, layout.pixelOffset) && ReadExactly(f, rows, layout.imageBytes);
+}
+
+// A compressed file is read whole (within the limit) and its rows expanded.
+PictureImage* ReadCompressed(OsFile f, int64_t size) {
+  std::vector<uint8_t> file;
+  BmpLayout layout;
+  if (!OsSeek(f, 0)) return nullptr;
+  file.resize(size_t(size));
+  if (!ReadExactly(f, file.data(), size) || !CheckBmpFile(file.data(), file.size(), &layout)) return nullptr;
+  PackedBitmapImage* image = MakeImage(file.data(), layout);
+  if (image) WritePackedRows(file.data(), layout, image->Rows());
+  return image;
+}
+}  // namespace
+
+// Only the headers are read first and checked against the file's real size;
+// plain rows are then copied straight into the picture's bitmap. The file is
+// shared for reading only, so no one shortens it under the view.
 PictureImage* ReadBmpFile(const char* path) {
-  OsFile f = OsOpenFile(path, OsOpen::Read);
-  if (f == kNoFile) return nullptr;
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  OsFile f = reinterpret_cast<OsFile>(h);
   int64_t size = OsSize(f);
   // Nothing past the largest picture's pixels is ever read, however long
-  // the file says it is.
+  // the file is.
   constexpr int64_t kMostRead = kBmpMaxPixelBytes + (1 << 16);
   if (size > kMostRead) size = kMostRead;
-  uint8_t* bytes = nullptr;
-  HGLOBAL block = size >= kBmpFileHeaderSize ? AllocPacked(size_t(size), &bytes) : nullptr;
-  int32_t got = 0;
-  bool read = block && OsRead(f, bytes, int32_t(size), &got) && got == size;
-  OsClose(f);
+  uint8_t head[2048];
+  int64_t have = size < int64_t(sizeof head) ? size : int64_t(sizeof head);
   BmpLayout layout;
-  if (!read || !CheckBmpFile(bytes, size_t(size), &layout)) {
-    if (block) {
-      GlobalUnlock(block);
-      GlobalFree(block);
+  PictureImage* result = nullptr;
+  if (size >= kBmpFileHeaderSize && ReadExactly(f, head, have) && CheckBmpHead(head, size_t(have), size_t(size), &layout)) {
+    if (layout.Compressed()) {
+      result = ReadCompressed(f, size);
+    } else if (PackedBitmapImage* image = MakeImage(head, layout)) {
+      if (ReadRows(f, layout, image->Rows())) {
+        result = image;
+      } else {
+        image->Release();
+      }
     }
-    return nullptr;
   }
-  if (BmpIsPackedInPlace(layout)) {
-    NormalisePackedHeader(bytes + kBmpFileHeaderSize, layout);
-    GlobalUnlock(block);
-    return PackedBitmapImage::Adopt(block, kBmpFileHeaderSize, layout);
-  }
-  uint8_t* packed = nullptr;
-  HGLOBAL out = AllocPacked(size_t(layout.PackedSize()), &packed);
-  if (out) {
-    WritePackedBitmap(bytes, size_t(size), layout, packed);
-    GlobalUnlock(out);
-  }
-  GlobalUnlock(block);
-  GlobalFree(block);
-  return out ? PackedBitmapImage::Adopt(out, 0, layout) : nullptr;
+  OsClose(f);
+  return result;
 }
 
 bool WriteFileReplacing(const std::string& path, const void* a, size_t na, const void* b, size_t nb) {

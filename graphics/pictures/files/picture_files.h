@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {

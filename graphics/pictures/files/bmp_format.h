@@ -35,24 +35,33 @@ struct BmpLayout {
   // The packed form.
   int32_t packedHeaderBytes = 0;  // 40, or 52 with the masks
   int32_t imageBytes = 0;         // rowBytes * |height|
-  int32_t PackedSize() const { return packedHeaderBytes + paletteEntries * 4 + imageBytes; }
+  // The header, masks and palette; the rows follow them.
+  int32_t InfoSize() const { return packedHeaderBytes + paletteEntries * 4; }
+  int32_t PackedSize() const { return InfoSize() + imageBytes; }
+  bool Compressed() const { return compression == 1 || compression == 2; }
 };
 
 // Checks a whole file held in memory. False for anything that is not a
 // bitmap this reader takes whole: a wrong tag, unknown header, depth or
 // compression, sizes past the limits, or parts that lie outside the file.
 bool CheckBmpFile(const uint8_t* file, size_t size, BmpLayout* layout);
+// The same with only the file's first `have` bytes held, of fileSize: the
+// headers, masks and palette must be among them; the rows need only lie in
+// the file. A compressed stream must then be read whole before its rows
+// are expanded.
+bool CheckBmpHead(const uint8_t* head, size_t have, size_t fileSize, BmpLayout* layout);
 
 // Writes the packed form of a checked file into out (layout.PackedSize()
 // bytes). Compressed rows are expanded; a stream that ends early or runs
 // past the picture leaves the rest at palette index 0.
 void WritePackedBitmap(const uint8_t* file, size_t size, const BmpLayout& layout, uint8_t* out);
 
-// True when the packed form is the file's own bytes after its 14-byte header,
-// header fields aside: reading can then keep those bytes in place.
-bool BmpIsPackedInPlace(const BmpLayout& layout);
-// Rewrites the header of such bytes (at file + 14) into the packed form's.
-void NormalisePackedHeader(uint8_t* packed, const BmpLayout& layout);
+// Writes only the rows (imageBytes), expanded when compressed, from a file
+// held in memory at least up to its pixels' end.
+void WritePackedRows(const uint8_t* file, const BmpLayout& layout, uint8_t* rows);
+// Writes only the packed form's header, masks and palette (InfoSize bytes),
+// from a file whose first bytes are checked.
+void WritePackedHeader(const uint8_t* file, const BmpLayout& layout, uint8_t* out);
 
 // The palette bytes a packed bitmap of this depth carries when its header
 // gives no count: 8 at 1 bit, 16 at 2, 64 at 4, 1024 at 8, else 0.

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "base/strings/string.h"
-#include "graphics/pictures/drawable_image.h"
-#include "graphics/pictures/picture_codecs.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/files/bmp_format.h"
+#include "graphics/pictures/files/picture_codecs.h"
+#include "graphics/pictures/files/picture_files.h"
+#include "graphics/pictures/images/drawable_image.h"
 
 namespace vx {
 
@@ -51,14 +52,11 @@ std::wstring Wide(const std::string& s) {
 }
 }  // namespace
 
-PictureImage* DecodeWithCodecs(const std::string& path, int32_t index) {
-  IWICImagingFactory* f = Factory();
-  if (f == nullptr || index < 1) return nullptr;
-  Com<IWICBitmapDecoder> decoder;
-  if (FAILED(f->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                          &decoder))) {
-    return nullptr;
-  }
+namespace {
+// Frame `index` (from 1) of a decoder's image as a 24-bit drawable image,
+// within the same pixel limit as bitmap files; a multi-image file's path
+// and count are kept when a path is given.
+PictureImage* DecodeFrame(IWICBitmapDecoder* decoder, int32_t index, const std::string* path) {
   UINT frames = 1;
   if (FAILED(decoder->GetFrameCount(&frames)) || frames == 0) frames = 1;
   Com<IWICBitmapFrameDecode> frame;
@@ -66,7 +64,8 @@ PictureImage* DecodeWithCodecs(const std::string& path, int32_t index) {
   Com<IWICBitmapSource> bgr;
   if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.p, &bgr))) return nullptr;
   UINT width = 0, height = 0;
-  if (FAILED(bgr->GetSize(&width, &height)) || width < 1 || height < 1 || width > 32767 || height > 32767) {
+  if (FAILED(bgr->GetSize(&width, &height)) || width < 1 || height < 1 || width > UINT(kBmpMaxSide) ||
+      height > UINT(kBmpMaxSide) || int64_t(width) * height * 3 > kBmpMaxPixelBytes) {
     return nullptr;
   }
   DrawableImage* image = DrawableImage::Make(int32_t(width), int32_t(height), 24);
@@ -77,30 +76,46 @@ PictureImage* DecodeWithCodecs(const std::string& path, int32_t index) {
     image->Release();
     return nullptr;
   }
-  if (frames > 1) {
+  if (frames > 1 && path) {
     image->sourceCount = int32_t(frames);
-    image->sourcePath = str::make(path.data(), int32_t(path.size()));
+    image->sourcePath = str::make(path->data(), int32_t(path->size()));
   }
   return image;
 }
+}  // namespace
 
-bool EncodeJpeg(PictureImage* image, const std::string& path) {
+PictureImage* DecodeWithCodecs(const std::string& path, int32_t index) {
+  IWICImagingFactory* f = Factory();
+  if (f == nullptr || index < 1) return nullptr;
+  Com<IWICBitmapDecoder> decoder;
+  if (FAILED(f->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                          &decoder))) {
+    return nullptr;
+  }
+  return DecodeFrame(decoder.p, index, &path);
+}
+
+PictureImage* DecodeBytes(const void* bytes, size_t size) {
+  IWICImagingFactory* f = Factory();
+  if (f == nullptr || bytes == nullptr || size == 0 || size > 0x7FFFFFFF) return nullptr;
+  Com<IWICStream> stream;
+  Com<IWICBitmapDecoder> decoder;
+  if (FAILED(f->CreateStream(&stream)) ||
+      FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), DWORD(size))) ||
+      FAILED(f->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder))) {
+    return nullptr;
+  }
+  return DecodeFrame(decoder.p, 1, nullptr);
+}
+
+bool EncodeJpegBytes(PictureImage* image, std::string* out) {
   IWICImagingFactory* f = Factory();
   if (f == nullptr || image == nullptr || !image->HasBitmap()) return false;
   int32_t width = image->ImageWidth(), height = image->ImageHeight();
   // Every kind draws itself, so the pixels are taken from a 24-bit copy.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (copy == nullptr || bits == nullptr) {
-    if (copy) DeleteObject(copy);
-    return false;
-  }
+  uint8_t* bits = nullptr;
+  HBITMAP copy = TopDownSection(width, height, 24, nullptr, 0, &bits);
+  if (copy == nullptr) return false;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, copy);
   image->Draw(dc, CopyRects{0, 0, width, height, 0, 0, width, height}, false);
@@ -120,15 +135,18 @@ bool EncodeJpeg(PictureImage* image, const std::string& path) {
          SUCCEEDED(encoder->CreateNewFrame(&frame, &options)) && SUCCEEDED(frame->Initialize(options.p)) &&
          SUCCEEDED(frame->SetSize(UINT(width), UINT(height))) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
          IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
-         SUCCEEDED(frame->WritePixels(UINT(height), stride, stride * UINT(height), static_cast<BYTE*>(bits))) &&
+         SUCCEEDED(frame->WritePixels(UINT(height), stride, stride * UINT(height), bits)) &&
          SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
     HGLOBAL encoded = nullptr;
     if (ok && SUCCEEDED(GetHGlobalFromStream(memory, &encoded))) {
       STATSTG stat{};
       memory->Stat(&stat, STATFLAG_NONAME);
-      const void* p = GlobalLock(encoded);
-      ok = p && WriteFileReplacing(path, p, size_t(stat.cbSize.QuadPart), nullptr, 0);
-      if (p) GlobalUnlock(encoded);
+      const char* p = static_cast<const char*>(GlobalLock(encoded));
+      ok = p != nullptr;
+      if (p) {
+        out->assign(p, size_t(stat.cbSize.QuadPart));
+        GlobalUnlock(encoded);
+      }
     } else {
       ok = false;
     }
@@ -136,6 +154,11 @@ bool EncodeJpeg(PictureImage* image, const std::string& path) {
   }
   DeleteObject(copy);
   return ok;
+}
+
+bool EncodeJpeg(PictureImage* image, const std::string& path) {
+  std::string bytes;
+  return EncodeJpegBytes(image, &bytes) && WriteFileReplacing(path, bytes.data(), bytes.size(), nullptr, 0);
 }
 
 }  // namespace vx

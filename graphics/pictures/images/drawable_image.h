@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "graphics/pictures/copy_rects.h"
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 #include "graphics/port/drawing_target.h"
 
 namespace vx {

@@ -60,6 +60,18 @@ class PictureImage {
   int32_t width_, height_;
 };
 
+// A top-down DIB section with `count` colours (none for deep pixels); its
+// pixel address in *pixels. nil when GDI refuses.
+HBITMAP TopDownSection(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
+                       uint8_t** pixels);
+
+// A new packed bitmap block (zero-filled, locked; the caller unlocks it): a
+// 40-byte header of the size and depth with a positive height, 2834 pixels a
+// metre, the `count` colours, and room for the rows, bottom row first, at
+// *rows. nil when memory runs out.
+HGLOBAL NewPackedBlock(int32_t width, int32_t height, int32_t bits, const RGBQUAD* colors, int32_t count,
+                       uint8_t** rows);
+
 // A new movable global block of n bytes, zero-filled, locked into *p (the
 // caller unlocks it); nil when memory runs out.
 HGLOBAL AllocPacked(size_t n, uint8_t** p);

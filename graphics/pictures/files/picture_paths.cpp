@@ -1,5 +1,5 @@
 // Picture file names: extensions checked and added, folders of paths.
-#include "graphics/pictures/picture_paths.h"
+#include "graphics/pictures/files/picture_paths.h"
 
 #include <cctype>
 #include <cstring>
