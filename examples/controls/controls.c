@@ -1,24 +1,9 @@
 /* The controls example: opens the window of controls.vxw. The button counts
    its clicks in the static text, the slider drives the progress bar, and the
    timer bounces a ball across the canvas, which draws it in its Paint. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern const unsigned char controls_description[];
-RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeObject** variable);
-RuntimeObject* RuntimeControlReference(RuntimeObject* window, RuntimeString* name);
-void RuntimeControlRefresh(RuntimeObject* control);
-void staticCaptionSetter(RuntimeObject* text, int parameter, RuntimeString* caption);
-void progressValueSetter(RuntimeObject* bar, int parameter, int value);
-int scrollerPropGetter(RuntimeObject* scroller, int offset);
-RuntimeString* StringStr(double value);
-RuntimeString* RuntimeAddString(RuntimeString* a, RuntimeString* b);
-void RuntimeUnlockString(RuntimeString* s);
-void graphicsForeColorSetter(RuntimeObject* g, int parameter, unsigned color);
-void RuntimeGraphicsFillRect(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillOval(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsDrawLine(RuntimeObject* g, int x1, int y1, int x2, int y2);
-void RuntimeGraphicsDrawString(RuntimeObject* g, RuntimeString* text, int x, int y, int wrap);
 
 VX_STRING(count_name, "Count");
 VX_STRING(progress_name, "Progress");

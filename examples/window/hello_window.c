@@ -2,25 +2,9 @@
    Paint event: a frame, a banner, three shapes and a line of text that counts
    the clicks. Each click on the window changes its title and redraws it;
    closing it ends the application. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern const unsigned char hello_description[];
-RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeObject** variable);
-void windowTitleSetter(RuntimeObject* window, int parameter, RuntimeString* title);
-void formRefresh(RuntimeObject* window);
-int graphicsWidthGetter(RuntimeObject* g, int parameter);
-int graphicsHeightGetter(RuntimeObject* g, int parameter);
-void graphicsForeColorSetter(RuntimeObject* g, int parameter, unsigned color);
-void graphicsTextSizeSetter(RuntimeObject* g, int parameter, int size);
-void graphicsBoldSetter(RuntimeObject* g, int parameter, unsigned on);
-void graphicsPenWidthSetter(RuntimeObject* g, int parameter, int width);
-void RuntimeGraphicsDrawRect(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillRect(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillOval(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillRoundRect(RuntimeObject* g, int x, int y, int width, int height, int ow, int oh);
-void RuntimeGraphicsDrawLine(RuntimeObject* g, int x1, int y1, int x2, int y2);
-void RuntimeGraphicsDrawString(RuntimeObject* g, RuntimeString* text, int x, int y, int wrap);
 
 VX_STRING(clicked, "You clicked the window: click again");
 VX_STRING(again, "Clicked again: once more?");

@@ -63,6 +63,11 @@ bool LinkClass(ClassRecord* cls) {
 }
 }  // namespace
 
+bool LinkClassTables(ClassRecord* cls) {
+  cls->linkGeneration = gLinkGeneration + 1;
+  return LinkClass(cls);
+}
+
 ClassRecord* NewClassRecord(const char* name) {
   ClassRecord* cls = static_cast<ClassRecord*>(NewRecord(sizeof(ClassRecord)));
   std::memset(cls, 0, sizeof *cls);

@@ -32,6 +32,9 @@ EventDescriptor* FindDeclaredEvent(const ClassRecord* cls, const char* name);
 // class's interface tables. A method no class in the chain implements is
 // reported and fails the pass.
 bool LinkClassList();
+// Builds one class's interface tables now, whatever its link generation: for a
+// class made after the class list was linked.
+bool LinkClassTables(ClassRecord* cls);
 
 // The class registry. Registering a name that is present replaces the record.
 void RegisterClass(ClassRecord* cls);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/strings/string.h"
+#include "runtime/binding/binding_interfaces.h"
 #include "runtime/exceptions/exceptions.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/startup/startup.h"
@@ -86,6 +87,7 @@ void RegisterBuiltInClasses() {
   RegisterTable(kBeforeExceptions, sizeof kBeforeExceptions / sizeof kBeforeExceptions[0]);
   RegisterExceptionClasses();
   RegisterTable(kAfterExceptions, sizeof kAfterExceptions / sizeof kAfterExceptions[0]);
+  RegisterBindingInterfaces();
 }
 
 ClassRecord* ApplicationClassRecord() {

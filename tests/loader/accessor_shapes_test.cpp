@@ -38,7 +38,7 @@ struct AnyValue {
 // One fallback per name of the table: a call picks it only when no real
 // declaration takes those arguments (or none is declared at all).
 #define VX_FAMILY(title)
-#define VX_BUILT(name) NoMatch name(...);
+#define VX_BUILT(name, ...) NoMatch name(...);
 #define VX_MISSING(name) NoMatch name(...);
 #include "runtime/entry/entry_points.def"
 #undef VX_FAMILY
@@ -83,7 +83,7 @@ const AnyValue kAny{};
    Accepted<decltype(name(kObject, kParameter, kAny))>(), VX_ANY_ARITY(name)},
 
 #define VX_FAMILY(title)
-#define VX_BUILT(name) VX_SHAPE(name, true)
+#define VX_BUILT(name, ...) VX_SHAPE(name, true)
 #define VX_MISSING(name) VX_SHAPE(name, false)
 const Shape kShapes[] = {
 #include "runtime/entry/entry_points.def"

@@ -477,3 +477,23 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
     }
   }
 }
+
+TEST_F(ControlClasses, InstanceSizesAreTheToolchains) {
+  // vxlink and vx_classes.h take the window and control sizes from this table;
+  // an application subclass of a control lays its fields out after them.
+  struct Entry {
+    const char* name;
+    uint32_t size;
+  } table[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size)
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) {name, size},
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
+  };
+  for (const Entry& e : table) {
+    ClassRecord* cls = FindClassC(e.name);
+    ASSERT_NE(cls, nullptr) << e.name;
+    EXPECT_EQ(cls->instanceSize, e.size) << e.name;
+  }
+}

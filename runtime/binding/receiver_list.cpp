@@ -1,0 +1,103 @@
+// Receiver lists and the notifications sent through them.
+#include "runtime/binding/receiver_list.h"
+
+#include "base/memory/memory.h"
+#include "runtime/binding/binding_interfaces.h"
+#include "runtime/objects/objects.h"
+
+namespace vx {
+
+namespace {
+// The receivers of a list at the moment a notification starts, each with a
+// reference, so a call that changes the list cannot free what is still due.
+class Snapshot {
+ public:
+  explicit Snapshot(const ReceiverNode* list) {
+    for (const ReceiverNode* n = list; n; n = n->next) ++count_;
+    items_ = count_ <= kInline ? inline_ : static_cast<RuntimeObject**>(MemAllocate(sizeof(RuntimeObject*) * count_, false));
+    int32_t i = 0;
+    for (const ReceiverNode* n = list; n; n = n->next) {
+      RetainObject(n->receiver);
+      items_[i++] = n->receiver;
+    }
+  }
+  ~Snapshot() {
+    for (int32_t i = 0; i < count_; ++i) ReleaseObject(items_[i]);
+    if (items_ != inline_) MemFree(items_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  int32_t count() const { return count_; }
+  RuntimeObject* operator[](int32_t i) const { return items_[i]; }
+
+ private:
+  static constexpr int32_t kInline = 8;
+  int32_t count_ = 0;
+  RuntimeObject* inline_[kInline];
+  RuntimeObject** items_;
+};
+
+bool Holds(const ReceiverNode* list, const RuntimeObject* receiver) {
+  for (; list; list = list->next) {
+    if (list->receiver == receiver) return true;
+  }
+  return false;
+}
+
+template <typename F>
+void Notify(ReceiverNode* const* list, RuntimeObject* owner, OwnerLive live, F call) {
+  if (!*list) return;
+  Snapshot receivers(*list);
+  for (int32_t i = 0; i < receivers.count(); ++i) {
+    if (live && !live(owner)) return;
+    if (i > 0 && !Holds(*list, receivers[i])) continue;
+    call(receivers[i]);
+  }
+}
+}  // namespace
+
+void AddReceiver(ReceiverNode** list, RuntimeObject* receiver) {
+  ReceiverNode* n = static_cast<ReceiverNode*>(MemAllocate(sizeof(ReceiverNode), false));
+  RetainObject(receiver);
+  n->receiver = receiver;
+  n->next = *list;
+  *list = n;
+}
+
+void RemoveReceiver(ReceiverNode** list, RuntimeObject* receiver) {
+  for (ReceiverNode** at = list; *at; at = &(*at)->next) {
+    if ((*at)->receiver != receiver) continue;
+    ReceiverNode* n = *at;
+    *at = n->next;
+    MemFree(n);
+    ReleaseObject(receiver);
+    return;
+  }
+}
+
+void ClearReceivers(ReceiverNode** list) {
+  while (ReceiverNode* n = *list) {
+    *list = n->next;
+    RuntimeObject* r = n->receiver;
+    MemFree(n);
+    ReleaseObject(r);
+  }
+}
+
+int32_t CountReceivers(const ReceiverNode* list) {
+  int32_t n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+void NotifyData(ReceiverNode* const* list, RuntimeObject* owner, OwnerLive live) {
+  Notify(list, owner, live, bind::DataChanged);
+}
+void NotifyAction(ReceiverNode* const* list, RuntimeObject* owner, OwnerLive live) {
+  Notify(list, owner, live, bind::PerformAction);
+}
+void NotifyListData(ReceiverNode* const* list, RuntimeObject* owner, OwnerLive live) {
+  Notify(list, owner, live, bind::ListDataReload);
+}
+
+}  // namespace vx
