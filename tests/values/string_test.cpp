@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/memory/memory.h"
 #include "base/strings/string.h"
@@ -49,6 +51,39 @@ TEST(String, ReleaseReturnsEveryByte) {
   str::release(s);
   str::release(t);
   EXPECT_EQ(RuntimeDebugMemoryUsed(), before);
+}
+
+// A long string's record may come off the free list from just before the
+// place its buffer is carved from. Its release still gives back the two blocks
+// it has (a release taking them for one block frees an address that was never
+// allocated, and leaks).
+TEST(String, ALongStringWhoseRecordLiesBeforeItsBufferIsStillTwoBlocks) {
+  // A record and a block of the buffer's size side by side, both given back:
+  // the string built next takes that block for its buffer and that record.
+  constexpr int32_t kBuffer = 243;  // the buffer of 241 bytes of text
+  std::vector<std::pair<void*, void*>> kept;
+  for (;;) {
+    void* record = SmallAllocate(16, false);
+    void* block = SmallAllocate(kBuffer, false);
+    if (block == static_cast<char*>(record) + 16) {
+      SmallFree(block, kBuffer);
+      SmallFree(record, 16);
+      break;
+    }
+    kept.emplace_back(record, block);
+  }
+  int32_t before = RuntimeDebugMemoryUsed();
+  std::string text(241, 'q');
+  RuntimeString* s = str::make(text.data(), 241);
+  EXPECT_NE(s->buffer, reinterpret_cast<unsigned char*>(s + 1));
+  EXPECT_EQ(std::string(str::text(s)), text);
+  EXPECT_EQ(RuntimeDebugMemoryUsed(), before + 16 + kBuffer);
+  str::release(s);
+  EXPECT_EQ(RuntimeDebugMemoryUsed(), before);
+  for (auto& k : kept) {
+    SmallFree(k.second, kBuffer);
+    SmallFree(k.first, 16);
+  }
 }
 
 TEST(String, ShortAndLongFormsAroundTheSmallBlockLimit) {
