@@ -71,6 +71,23 @@ class TempFolder {
   std::string path_;
 };
 
+// Cuts or extends the file to size bytes (extended with zeros: sparse where
+// the file system can).
+inline bool ResizeFile(const std::string& path, long long size) {
+#ifdef VX_WIN32
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER at;
+  at.QuadPart = size;
+  bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  CloseHandle(h);
+  return ok;
+#else
+  return truncate64(path.c_str(), size) == 0;
+#endif
+}
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
