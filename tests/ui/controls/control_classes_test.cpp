@@ -478,6 +478,45 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
   }
 }
 
+// A slider's design value reaches the control with redraw: the thumb sits
+// where the value puts it from the start, as after a later assignment. A
+// LineStep set on a live scroll bar is the step of its arrows from then on.
+// State is a Boolean, as Value is: "True" in a description checks the box.
+TEST_F(ControlClasses, CheckBoxStateIsABoolean) {
+  Open({{KindIndex("CheckBox"), Control("On", 10, 10, 120, 20, {{"Caption", "On"}, {"State", "True"}})},
+        {KindIndex("CheckBox"), Control("Off", 10, 40, 120, 20, {{"Caption", "Off"}, {"State", "False"}})}});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessageA(static_cast<ButtonPane*>(AsControl(Get("On"))->pane)->Button(), BM_GETCHECK, 0, 0),
+            BST_CHECKED);
+  EXPECT_EQ(SendMessageA(static_cast<ButtonPane*>(AsControl(Get("Off"))->pane)->Button(), BM_GETCHECK, 0, 0),
+            BST_UNCHECKED);
+  EXPECT_EQ(checkBoxValueGetter(Get("On"), 0), 1u);
+}
+
+TEST_F(ControlClasses, RangesTakeTheirValuesOnTheControl) {
+  Open({{KindIndex("Slider"), Control("Level", 10, 10, 200, 30, {{"Minimum", "0"}, {"Maximum", "10"}, {"Value", "8"}})},
+        {KindIndex("ScrollBar"), Control("Roll", 280, 10, 16, 200, {{"Maximum", "50"}, {"LineStep", "5"}})}});
+  ASSERT_NE(window, nullptr);
+  RECT designed = {}, atZero = {}, assigned = {};
+  SendMessageA(Hwnd("Level"), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&designed));
+  RuntimeObject* level = Get("Level");
+  scrollerPropSetter(level, 92, 0);
+  SendMessageA(Hwnd("Level"), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&atZero));
+  scrollerPropSetter(level, 92, 8);
+  SendMessageA(Hwnd("Level"), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&assigned));
+  EXPECT_EQ(designed.left, assigned.left);
+  EXPECT_EQ(designed.right, assigned.right);
+  EXPECT_GT(designed.left, atZero.right) << "the thumb of 8 is not drawn at 0";
+
+  RuntimeObject* roll = Get("Roll");
+  HWND bar = Hwnd("Roll");
+  scrollerPropSetter(roll, 100, 7);  // LineStep
+  EXPECT_EQ(scrollerPropGetter(roll, 100), 7);
+  SendMessageA(GetParent(bar), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(scrollerPropGetter(roll, 92), 7);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 7);
+}
+
 TEST_F(ControlClasses, InstanceSizesAreTheToolchains) {
   // vxlink and vx_classes.h take the window and control sizes from this table;
   // an application subclass of a control lays its fields out after them.

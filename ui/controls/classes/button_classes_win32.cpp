@@ -254,7 +254,7 @@ const PropertyEntry gPushButtonProperties[] = {
 const PropertyEntry gCheckBoxProperties[] = {
     {0, "Caption", &kStringType, G(checkBoxTitleGetter), S(checkBoxTitleSetter), 0},
     {0, "Value", &kBooleanType, G(checkBoxValueGetter), S(checkBoxValueSetter), 0},
-    {0, "State", &kIntegerType, G(checkBoxValueGetter), S(checkBoxValueSetter), 0},
+    {0, "State", &kBooleanType, G(checkBoxValueGetter), S(checkBoxValueSetter), 0},
     VX_FONT_PROPERTIES(checkBox),
 };
 const PropertyEntry gRadioProperties[] = {
