@@ -65,8 +65,11 @@ namespace {
 std::vector<std::string> gEvents;
 
 std::string NameOf(RuntimeObject* o) {
+  if (!IsControlObject(o)) return "timer";  // a Timer is no Control: it has no control name
   return std::string(str::text(AsControl(o)->name), str::length(AsControl(o)->name));
 }
+void OnOpen(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Open"); }
+void OnClose(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Close"); }
 void OnAction(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Action"); }
 void OnChange(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Change"); }
 void OnValueChanged(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " ValueChanged"); }
@@ -152,6 +155,10 @@ struct ControlClasses : ::testing::Test {
       if (std::string(kind) == "Canvas") {
         AddHook(cls, "MouseDown", reinterpret_cast<void*>(OnMouseDown));
         AddHook(cls, "MouseUp", reinterpret_cast<void*>(OnMouseUp));
+      }
+      if (std::string(kind) == "Timer") {
+        AddHook(cls, "Open", reinterpret_cast<void*>(OnOpen));
+        AddHook(cls, "Close", reinterpret_cast<void*>(OnClose));
       }
       SetApplicationClass(KindIndex(kind), cls);
     }
@@ -406,8 +413,14 @@ TEST_F(ControlClasses, ATimerFromADescriptionFiresThroughTheLoop) {
   EXPECT_TRUE(TimerLinked(reinterpret_cast<TimerObject*>(tick)));
   EXPECT_TRUE(AnyTimerEnabled());
   FireTimersAt(GetTickCount() + 5);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"Tick Action"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"timer Action"}));
   EXPECT_EQ(timerModeGetter(tick, 0), 0);
+  // A Timer is not a Control: no Open or Close, not counted, no pane.
+  EXPECT_FALSE(IsControlObject(tick));
+  EXPECT_EQ(FindClassC("Timer")->superclass, nullptr);
+  EXPECT_EQ(windowControlCountGetter(window, 0), 0);
+  RuntimeCloseWindow(window);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"timer Action"}));
 }
 
 TEST_F(ControlClasses, WithoutDesignValuesNothingIsSelectedAndTheBarFills) {
