@@ -235,6 +235,8 @@ class WindowPane : public Pane {
   // The frame's part of the key routing (the untranslated virtual key).
   virtual bool WindowKeyDown(int virtualKey, int modifiers) { return false; }
   virtual bool Closing() const { return false; }
+  // While this window is active the taskbar is hidden (its menu bar is).
+  virtual bool HidesTaskbar() const { return false; }
 
   Pane* FirstPane() const { return FirstInner(); }
   Pane* FocusPane() const { return focusPane_; }

@@ -366,6 +366,7 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
       } else {
         OutputDebugStringA("Activate SDI");
         SendApplicationEvent("Activate");
+        if (w->HidesTaskbar()) ShowTaskbar(false);
       }
       return false;
     case WM_MDIACTIVATE:
