@@ -4,8 +4,13 @@
 
 #include "runtime/entry/routine_prototypes.h"
 
+// A line that lacks its prototype is declared by name only, so the engine
+// still links while the header for applications refuses the line.
+#define VX_UNDECLARED_(name) extern "C" void name();
+#define VX_UNDECLARED_PROTOTYPE(name)
+#define VX_UNDECLARED(prototype, name) VX_UNDECLARED_##prototype(name)
 #define VX_FAMILY(title)
-#define VX_BUILT(name, ...)
+#define VX_BUILT(name, ...) VX_UNDECLARED(__VA_OPT__(PROTOTYPE), name)
 #define VX_MISSING(name) \
   static void Missing_##name() { vx::ReportMissingRoutine(#name); }
 #include "runtime/entry/entry_points.def"

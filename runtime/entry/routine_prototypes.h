@@ -22,9 +22,13 @@ extern "C" [[noreturn]] void RuntimeRaiseException(RuntimeObject* exception);
 extern "C" [[noreturn]] void RuntimeReraiseException(RuntimeObject* exception);
 
 #define VX_FAMILY(title)
-#define VX_BUILT(name, ret, params) extern "C" ret name params;
+// A line without its prototype declares nothing here; the header for
+// applications refuses it by name.
+#define VX_DECLARE_ROUTINE(name, ret, params) extern "C" ret name params;
+#define VX_BUILT(name, ...) __VA_OPT__(VX_DECLARE_ROUTINE(name, __VA_ARGS__))
 #define VX_MISSING(name)
 #include "runtime/entry/entry_points.def"
 #undef VX_FAMILY
 #undef VX_BUILT
+#undef VX_DECLARE_ROUTINE
 #undef VX_MISSING

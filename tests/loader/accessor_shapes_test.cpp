@@ -1,7 +1,8 @@
 // Every property accessor the entry-point table binds takes what compiled code
 // passes: (object, parameter) for a getter, (object, parameter, value) for a
-// setter. The shapes come from the accessors' own declarations, so a routine
-// declared in another shape fails here by name.
+// setter. The shapes come from the table's prototypes, which every runtime
+// source is compiled against, so a routine declared in another shape fails
+// here by name.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <type_traits>
 
 #include "files/folderitem/folder_item_routines.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/objects.h"
 #include "system/cursors/cursors.h"
 #include "system/dates/date.h"

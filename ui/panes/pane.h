@@ -272,6 +272,9 @@ class WindowPane : public Pane {
 
  protected:
   void RemoveFromLists();
+  // The menu bar outlives the window that carries it: it is detached before
+  // the window goes and given to the next document window.
+  void HandOnMenuBar();
   bool removed_ = false;
 
  private:

@@ -133,6 +133,7 @@ WindowPane::WindowPane(RuntimeString* title, const Rect16& bounds, int frameKind
 WindowPane::~WindowPane() {
   DestroyPanes();
   RemoveFromLists();
+  HandOnMenuBar();
   HWND h = Handle();
   if (h && IsWindow(h)) {
     SetWindowLongA(h, 0, 0);
@@ -147,7 +148,24 @@ void WindowPane::RemoveFromLists() {
   ForgetPane(this);
   RemoveWindow(this);
   if (Handle()) RemoveModal(Handle());
-  if (Frames().firstDocumentWindow == this) Frames().firstDocumentWindow = nullptr;
+  HandOnMenuBar();
+}
+
+void WindowPane::HandOnMenuBar() {
+  FrameState& frames = Frames();
+  if (frames.firstDocumentWindow != this) return;
+  frames.firstDocumentWindow = nullptr;
+  if (hasMenu_ && Handle() && IsWindow(Handle())) SetMenu(Handle(), nullptr);
+  hasMenu_ = false;
+  if (!frames.menuBar || frames.mdi) return;
+  for (WindowPane* w = FirstWindow(); w; w = w->NextWindow()) {
+    if (w != this && !w->removed_ && w->Handle() && (w->frameKind_ == 0 || w->frameKind_ == 8)) {
+      frames.firstDocumentWindow = w;
+      w->hasMenu_ = true;
+      SetMenu(w->Handle(), frames.menuBar);
+      return;
+    }
+  }
 }
 
 void WindowPane::DestroyPanes() {
@@ -160,6 +178,7 @@ void WindowPane::DestroyPanes() {
   // window of their own left to take down.
   if (HWND h = Handle()) {
     RemoveModal(h);
+    HandOnMenuBar();
     if (IsWindow(h)) {
       SetWindowLongA(h, 0, 0);
       DestroyWindow(h);

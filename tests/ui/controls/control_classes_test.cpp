@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/controls/freed_memory.h"
 #include "tests/ui/description_builder.h"
@@ -434,6 +436,72 @@ TEST_F(ControlClasses, WithoutDesignValuesNothingIsSelectedAndTheBarFills) {
   EXPECT_TRUE(gEvents.empty());
 }
 
+TEST_F(ControlClasses, InstanceSizesAreTheToolchains) {
+  // vxlink and vx_classes.h take the window and control sizes from this table;
+  // an application subclass of a control lays its fields out after them.
+  struct Entry {
+    const char* name;
+    uint32_t size;
+  } table[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size)
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) {name, size},
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
+  };
+  for (const Entry& e : table) {
+    ClassRecord* cls = FindClassC(e.name);
+    ASSERT_NE(cls, nullptr) << e.name;
+    EXPECT_EQ(cls->instanceSize, e.size) << e.name;
+  }
+}
+
+TEST_F(ControlClasses, PropertyNamesAreTheToolchains) {
+  // vxdesc warns of a property the class does not have by this list; every
+  // name the runtime answers to for a window or control class must be in it,
+  // in the order FindProperty finds them, and nothing else.
+  struct Line {
+    std::string cls, name, type, access;
+  };
+  std::vector<Line> listed = {
+#define VX_PROPERTY(cls, name, type, access) {cls, name, type, access},
+#include "tools/include/vx_builtin_properties.def"
+#undef VX_PROPERTY
+  };
+  const char* const classes[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size)
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) name,
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
+  };
+  std::vector<Line> actual;
+  for (const char* name : classes) {
+    ClassRecord* cls = FindClassC(name);
+    ASSERT_NE(cls, nullptr) << name;
+    for (const ClassRecord* c = cls; c; c = c->superclass) {
+      for (int32_t i = 0; const PropertyEntry* p = OwnProperty(c, i); ++i) {
+        if (FindProperty(cls, p->name, int32_t(strlen(p->name))) != p) continue;  // hidden by a subclass
+        const PropertyType* type = static_cast<const PropertyType*>(p->type);
+        std::string typeName = !type                         ? ""
+                               : type->kind == kClassRecordKind
+                                   ? std::string(str::text(static_cast<const ClassRecord*>(p->type)->name), size_t(str::length(static_cast<const ClassRecord*>(p->type)->name)))
+                                   : type->name;
+        actual.push_back({name, p->name, typeName, p->setter ? "" : "read-only"});
+      }
+    }
+  }
+  std::string want, got;
+  for (const Line& l : listed) want += l.cls + " " + l.name + " " + l.type + " " + l.access + "\n";
+  for (const Line& l : actual) got += l.cls + " " + l.name + " " + l.type + " " + l.access + "\n";
+  if (want != got) {
+    std::string lines;
+    for (const Line& l : actual)
+      lines += "VX_PROPERTY(\"" + l.cls + "\", \"" + l.name + "\", \"" + l.type + "\", \"" + l.access + "\")\n";
+    ADD_FAILURE() << "tools/include/vx_builtin_properties.def should read:\n" << lines;
+  }
+}
+
 // A handler may close its own window from any event a pane runs: nothing the
 // framework does after the handler returns touches a freed pane (freed memory
 // here is filled and never reused, so a read of it crashes and a write shows),
@@ -491,9 +559,6 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
   }
 }
 
-// A slider's design value reaches the control with redraw: the thumb sits
-// where the value puts it from the start, as after a later assignment. A
-// LineStep set on a live scroll bar is the step of its arrows from then on.
 // State is a Boolean, as Value is: "True" in a description checks the box.
 TEST_F(ControlClasses, CheckBoxStateIsABoolean) {
   Open({{KindIndex("CheckBox"), Control("On", 10, 10, 120, 20, {{"Caption", "On"}, {"State", "True"}})},
@@ -506,6 +571,9 @@ TEST_F(ControlClasses, CheckBoxStateIsABoolean) {
   EXPECT_EQ(checkBoxValueGetter(Get("On"), 0), 1u);
 }
 
+// A slider's design value reaches the control with redraw: the thumb sits
+// where the value puts it from the start, as after a later assignment. A
+// LineStep set on a live scroll bar is the step of its arrows from then on.
 TEST_F(ControlClasses, RangesTakeTheirValuesOnTheControl) {
   Open({{KindIndex("Slider"), Control("Level", 10, 10, 200, 30, {{"Minimum", "0"}, {"Maximum", "10"}, {"Value", "8"}})},
         {KindIndex("ScrollBar"), Control("Roll", 280, 10, 16, 200, {{"Maximum", "50"}, {"LineStep", "5"}})}});
@@ -528,24 +596,4 @@ TEST_F(ControlClasses, RangesTakeTheirValuesOnTheControl) {
   SendMessageA(GetParent(bar), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar));
   EXPECT_EQ(scrollerPropGetter(roll, 92), 7);
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 7);
-}
-
-TEST_F(ControlClasses, InstanceSizesAreTheToolchains) {
-  // vxlink and vx_classes.h take the window and control sizes from this table;
-  // an application subclass of a control lays its fields out after them.
-  struct Entry {
-    const char* name;
-    uint32_t size;
-  } table[] = {
-#define VX_BUILTIN_CLASS(identifier, name, size)
-#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) {name, size},
-#include "tools/include/vx_builtin_classes.def"
-#undef VX_BUILTIN_CLASS
-#undef VX_BUILTIN_CONTROL_CLASS
-  };
-  for (const Entry& e : table) {
-    ClassRecord* cls = FindClassC(e.name);
-    ASSERT_NE(cls, nullptr) << e.name;
-    EXPECT_EQ(cls->instanceSize, e.size) << e.name;
-  }
 }
