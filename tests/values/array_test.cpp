@@ -600,15 +600,19 @@ TEST_F(ArrayTest, TwoThreadsSortAtOnce) {
     RuntimeIntArrayAppend(x, (k * 7919) % 10007);
     RuntimeIntArrayAppend(y, -((k * 104729) % 10009));
   }
+  // What each sort must give: its own elements, in order.
+  std::vector<int32_t> wantX(VectorData<int32_t>(x->vector), VectorData<int32_t>(x->vector) + 20000);
+  std::vector<int32_t> wantY(VectorData<int32_t>(y->vector), VectorData<int32_t>(y->vector) + 20000);
+  std::sort(wantX.begin(), wantX.end());
+  std::sort(wantY.begin(), wantY.end());
   std::thread t1([&] { RuntimeIntArraySort(x); });
   std::thread t2([&] { RuntimeIntArraySort(y); });
   t1.join();
   t2.join();
-  for (ArrayDescriptor* a : {x, y}) {
-    const int32_t* d = VectorData<int32_t>(a->vector);
-    EXPECT_TRUE(std::is_sorted(d, d + 20000));
-    RuntimeDisposeIntArray(a);
-  }
+  EXPECT_EQ(std::vector<int32_t>(VectorData<int32_t>(x->vector), VectorData<int32_t>(x->vector) + 20000), wantX);
+  EXPECT_EQ(std::vector<int32_t>(VectorData<int32_t>(y->vector), VectorData<int32_t>(y->vector) + 20000), wantY);
+  RuntimeDisposeIntArray(x);
+  RuntimeDisposeIntArray(y);
 }
 
 // ---- the vector beneath ----

@@ -37,11 +37,14 @@ TEST(String, RecordLayoutOfBuiltStrings) {
   EXPECT_EQ(std::memcmp(s->buffer + 1, "hello", 5), 0);
   str::release(s);
 
-  std::string long300(300, 'x');
-  RuntimeString* l = str::make(long300.data(), 300);
-  EXPECT_EQ(l->buffer[0], 255) << "the length byte saturates";
-  EXPECT_EQ(std::strlen(str::text(l)), 300u);
-  str::release(l);
+  // The length byte is the length up to 255, and 255 from there on.
+  for (int32_t n : {254, 255, 256, 257, 300, 511, 512}) {
+    std::string text(static_cast<size_t>(n), 'x');
+    RuntimeString* l = str::make(text.data(), n);
+    EXPECT_EQ(l->buffer[0], n < 255 ? n : 255) << n;
+    EXPECT_EQ(std::strlen(str::text(l)), static_cast<size_t>(n));
+    str::release(l);
+  }
 }
 
 TEST(String, ReleaseReturnsEveryByte) {
