@@ -6,7 +6,6 @@
 #include "runtime/objects/objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/dispatch/keyboard_routing.h"
 #include "ui/windows/window_routines.h"
 

@@ -2,7 +2,6 @@
 // and LiveScroll (the parameter is the field's offset), and ValueChanged.
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/controls/range/range_panes.h"
 #include "ui/dispatch/fire.h"
 
