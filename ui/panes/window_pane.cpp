@@ -207,7 +207,10 @@ void WindowPane::DeleteWhenUnused() {
 
 void WindowPane::LastUseEnded() {
   if (panesPending_) DestroyPanes();
-  if (deletePending_) delete this;
+  if (deletePending_) {
+    deletePending_ = false;  // a use during the deletion ends again here
+    delete this;
+  }
 }
 
 POINT WindowPane::ClientOrigin() const {
