@@ -72,13 +72,7 @@ int32_t FileStream::GetLength() {
   return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-bool FileStream::SetLength(int32_t length) {
-  if (file_ == kNoFile || length < 0) return false;
-  int64_t at = OsTell(file_);
-  bool ok = OsTruncate(file_, length);
-  if (at >= 0) OsSeek(file_, at);
-  return ok;
-}
+bool FileStream::SetLength(int32_t length) { return SetLength64(length); }
 
 int32_t FileStream::GetPosition() {
   if (file_ == kNoFile) return 0;
