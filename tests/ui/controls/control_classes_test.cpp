@@ -96,9 +96,10 @@ void CloseIfAsked(RuntimeObject* o, const std::string& event) {
   RuntimeCloseWindow(gWindow);
   if (gPassAfterClose) DisposeDeferred();
 }
+bool gTakeAfterClose = false;
 uint32_t OnClosingMouseDown(RuntimeObject* o, int32_t, int32_t) {
   CloseIfAsked(o, "MouseDown");
-  return 0;  // not taken: the panes below would be offered the click
+  return gTakeAfterClose;  // not taken: the panes below would be offered the click
 }
 void OnClosingMouseMove(RuntimeObject* o, int32_t, int32_t) { CloseIfAsked(o, "MouseMove"); }
 void OnClosingPaint(RuntimeObject* o, RuntimeObject*) { CloseIfAsked(o, "Paint"); }
@@ -512,12 +513,15 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
   struct Case {
     const char* closeOn;
     bool pass;  // a loop pass runs inside the handler after the close
+    bool take;  // a MouseDown handler takes the click (asks for the drag)
   };
-  const Case kCases[] = {{"Top MouseDown", false}, {"Top MouseDown", true},   {"Go MouseMove", false},
-                         {"Go MouseMove", true},   {"Top Paint", false},      {"Top Paint", true},
-                         {"Pick Change", false},   {"Pick Change", true}};
+  const Case kCases[] = {{"Top MouseDown", false, false}, {"Top MouseDown", true, false},
+                         {"Top MouseDown", false, true},  {"Go MouseMove", false, false},
+                         {"Go MouseMove", true, false},   {"Top Paint", false, false},
+                         {"Top Paint", true, false},      {"Pick Change", false, false},
+                         {"Pick Change", true, false}};
   for (const Case& k : kCases) {
-    SCOPED_TRACE(std::string(k.closeOn) + (k.pass ? " with a loop pass" : ""));
+    SCOPED_TRACE(std::string(k.closeOn) + (k.pass ? " with a loop pass" : "") + (k.take ? ", taken" : ""));
     ASSERT_TRUE(vxtest::FreedMemoryIntact());
     gEvents.clear();
     Open({{kClosingCanvas, Control("Below", 10, 10, 200, 150)},
@@ -532,6 +536,7 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
     gEvents.clear();
     gCloseOn = k.closeOn;
     gPassAfterClose = k.pass;
+    gTakeAfterClose = k.take;
     if (gCloseOn == "Top MouseDown") {
       SendMessageA(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
       EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "Below MouseDown"), 0);
@@ -543,6 +548,7 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
       RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), gCloseOn), 1);
+    EXPECT_EQ(CapturePane(), nullptr) << "nothing of the closed window drags";
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(windowHWNDGetter(window, 0), 0);
     vxtest::Pump();
