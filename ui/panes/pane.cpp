@@ -299,7 +299,8 @@ Pane* Pane::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   char name[16];
   if (GetClassNameA(hwnd, name, sizeof name) && (lstrcmpA(name, kWindowClassName) == 0 ||
-                                                  lstrcmpA(name, kPaneClassName) == 0)) {
+                                                  lstrcmpA(name, kPaneClassName) == 0 ||
+                                                  lstrcmpA(name, kMdiChildClassName) == 0)) {
     return reinterpret_cast<Pane*>(GetWindowLongA(hwnd, 0));
   }
   return static_cast<Pane*>(GetPropA(hwnd, kInstanceProperty));
@@ -309,7 +310,7 @@ CustomPane::CustomPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& 
     : Pane(window, tabPanelIndex, bounds, style, kPaneClassName, "", container) {}
 
 NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                                     const char* className, const char* title, Pane* container)
+                                     const char* className, const char* title, Pane* container, bool ownFont)
     : Pane(window, tabPanelIndex, bounds, style, className, title, container) {
   HWND h = Handle();
   if (!h) return;
@@ -317,7 +318,7 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
   ControlPanes()[h] = this;
   original_ = reinterpret_cast<WNDPROC>(SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(ControlSubclassProc)));
   // Not redrawn: the control was just made and has not been painted yet.
-  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
+  if (!ownFont) SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
 }
 
 NativeControlPane::~NativeControlPane() {

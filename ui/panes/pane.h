@@ -130,8 +130,8 @@ class Pane {
   void Unuse();
   int32_t UseCount() const { return useCount_; }
 
-  // The pane of a window handle: window long 0 of "VXWindow" and "VX_Pane"
-  // windows, else the "VXInstance" property.
+  // The pane of a window handle: window long 0 of "VXWindow", "VX_Pane" and
+  // "VX_MDICHILD" windows, else the "VXInstance" property.
   static Pane* FromHandle(HWND hwnd);
 
  // Stores the bounds without moving anything.
@@ -181,8 +181,10 @@ class CustomPane : public Pane {
 // mouse downs go through the window's hit-testing first.
 class NativeControlPane : public Pane {
  public:
+  // A control that is given its own font as it is made passes ownFont, so it
+  // is not laid out for the default control font first.
   NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                    const char* className, const char* title, Pane* container = nullptr);
+                    const char* className, const char* title, Pane* container = nullptr, bool ownFont = false);
   ~NativeControlPane() override;
   // The pane of a subclassed control's handle, without a window-system call.
   static NativeControlPane* FromControlHandle(HWND hwnd);
@@ -240,6 +242,9 @@ class WindowPane : public Pane {
   // While this window is active the taskbar is hidden (its menu bar is).
   virtual bool HidesTaskbar() const { return false; }
 
+  // An MDI child's procedure takes its handle at WM_CREATE, before the
+  // creation call returns.
+  void AdoptHandle(HWND h) { SetHandle(h); }
   Pane* FirstPane() const { return FirstInner(); }
   Pane* FocusPane() const { return focusPane_; }
   void SetFocusPaneField(Pane* p) { focusPane_ = p; }
