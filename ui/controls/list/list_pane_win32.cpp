@@ -414,7 +414,6 @@ void ListPane::UpdateScrollBar() {
   int32_t last = std::max(0, rows_.Count() - visible);
   if (top_ > last) top_ = last;
   vertical_->pageStep = visible;
-  vertical_->redraw = true;
   vertical_->SetMaximum(last);
   vertical_->SetValue(top_);
 }
