@@ -89,6 +89,10 @@ class ListPane : public CustomPane {
   // The effective type of a cell (its own, else the column's).
   int32_t CellTypeOf(int32_t row, int32_t column) const;
   uint8_t* columnTypes = nullptr;  // the control's 64 ColumnType bytes
+  // The control's ColumnAlignment and ColumnAlignmentOffset: a cell whose own
+  // alignment is 0 takes its column's.
+  const uint8_t* columnAlignments = nullptr;
+  const int16_t* columnAlignmentOffsets = nullptr;
 
   // Columns and headings.
   void SetColumns(int32_t count, const int16_t* widths);

@@ -544,13 +544,18 @@ void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
     const char* s = str::text(cellRecord->text);
     int32_t n = str::length(cellRecord->text);
     int32_t alignment = cellRecord->alignment;
+    int32_t offset = cellRecord->alignmentOffset;
+    if (alignment == 0 && columnAlignments) {
+      alignment = columnAlignments[c];
+      if (offset == 0 && columnAlignmentOffsets) offset = columnAlignmentOffsets[c];
+    }
     if (alignment == 2 || alignment == 3) {
       SIZE extent = {};
       GetTextExtentPoint32A(dc, s, n, &extent);
       int32_t width = cellRight - x - kListPlainIndent;
       x += alignment == 2 ? (width - extent.cx) / 2 : width - extent.cx;
     }
-    x += cellRecord->alignmentOffset;
+    x += offset;
     TextOutA(dc, x, top + std::max(0, (rowHeight_ - (bottom - top)) / 2), s, n);
     if (styled) {
       SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));

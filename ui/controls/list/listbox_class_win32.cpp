@@ -173,6 +173,8 @@ void CreateListPane(RuntimeObject* o) {
   p->AttachControl(o);
   l->control.pane = p;
   p->columnTypes = l->columnType;
+  p->columnAlignments = l->columnAlignment;
+  p->columnAlignmentOffsets = l->columnAlignmentOffset;
   ApplyFont(o);
   if (!l->control.enabled) p->Command(kCommandDisable);
   if (!l->control.visible) p->Command(kCommandHide);
@@ -401,13 +403,17 @@ int32_t listColumnAlignmentGetter(RuntimeObject* o, int32_t column) {
   return ColumnOk(column) ? L(o)->columnAlignment[column] : 0;
 }
 void listColumnAlignmentSetter(RuntimeObject* o, int32_t column, int32_t v) {
-  if (ColumnOk(column)) L(o)->columnAlignment[column] = uint8_t(v);
+  if (!ColumnOk(column)) return;
+  L(o)->columnAlignment[column] = uint8_t(v);
+  if (ListPane* p = PaneOf(o)) p->Invalidate();
 }
 int32_t listColumnAlignmentOffsetGetter(RuntimeObject* o, int32_t column) {
   return ColumnOk(column) ? L(o)->columnAlignmentOffset[column] : 0;
 }
 void listColumnAlignmentOffsetSetter(RuntimeObject* o, int32_t column, int32_t v) {
-  if (ColumnOk(column)) L(o)->columnAlignmentOffset[column] = int16_t(v);
+  if (!ColumnOk(column)) return;
+  L(o)->columnAlignmentOffset[column] = int16_t(v);
+  if (ListPane* p = PaneOf(o)) p->Invalidate();
 }
 
 RuntimeObject* listGetRowPicture(RuntimeObject* o, int32_t row) {

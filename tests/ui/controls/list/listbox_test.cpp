@@ -516,7 +516,19 @@ TEST_F(Listboxes, ColumnWidthsFromTheRulePlaceTheCellTexts) {
     EXPECT_GE(starts[c], c * 50 + 4) << c;
     EXPECT_LE(starts[c], c * 50 + 6) << c;
   }
-  // Changing the rule re-computes the widths.
+  // A right-aligned column ends its text 4 pixels before the column's edge.
+  listColumnAlignmentSetter(L(), 2, 3);
+  Refresh();
+  vxtest::Shot right = ShotOfList();
+  int last = -1;
+  for (int x = 100; x < 200; ++x) {
+    for (int y = 0; y < P()->RowHeight(); ++y) {
+      if (right.At(x, y) != background) last = x;
+    }
+  }
+  EXPECT_GE(last, 150 - 4 - 3);
+  EXPECT_LE(last, 150 - 4);
+    // Changing the rule re-computes the widths.
   RuntimeString* w = S("20%");
   listColumnWidthsSetter(L(), 0, w);
   str::release(w);
