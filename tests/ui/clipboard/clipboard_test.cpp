@@ -1,0 +1,254 @@
+// The Clipboard class against another program on the same display: what the
+// application puts there the other program reads byte for byte, what the
+// other program puts the application reads (a block without a terminating
+// zero within its size), registered formats, and the clipboard is free for
+// the other program whenever the application is not in one of its calls.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "base/strings/string.h"
+#include "runtime/objects/class_records.h"
+#include "runtime/objects/objects.h"
+
+using namespace vx;
+
+namespace vx {
+void InstallClipboard();
+}
+
+extern "C" {
+RuntimeString* clipboardTextGetter(RuntimeObject* o, int32_t);
+void clipboardTextSetter(RuntimeObject* o, int32_t, RuntimeString* text);
+void clipboardSetText(RuntimeObject* o, RuntimeString* text);
+void clipboardClose(RuntimeObject* o);
+uint32_t clipboardTextAvailable(RuntimeObject* o);
+uint32_t clipboardMacDataAvailable(RuntimeObject* o, RuntimeString* macType);
+RuntimeString* clipboardMacData(RuntimeObject* o, RuntimeString* macType);
+void clipboardAddMacData(RuntimeObject* o, RuntimeString* data, RuntimeString* macType);
+uint32_t clipboardPictureAvailable(RuntimeObject* o);
+}
+
+namespace {
+// Runs the other program with the arguments and answers what it printed.
+std::string Peer(const std::string& arguments) {
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return "no pipe";
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = writeEnd;
+  si.hStdError = writeEnd;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi = {};
+  std::string command = std::string("\"") + VX_CLIPBOARD_PEER + "\" " + arguments;
+  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(writeEnd);
+  std::string out;
+  if (started) {
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
+    WaitForSingleObject(pi.hProcess, 20000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  } else {
+    out = "did not start";
+  }
+  CloseHandle(readEnd);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// The other program holding the clipboard open until stopped.
+class Holder {
+ public:
+  std::string Start() {
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE outRead, outWrite, inRead;
+    CreatePipe(&outRead, &outWrite, &sa, 0);
+    CreatePipe(&inRead, &in_, &sa, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(in_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = outWrite;
+    si.hStdError = outWrite;
+    si.hStdInput = inRead;
+    std::string command = std::string("\"") + VX_CLIPBOARD_PEER + "\" hold";
+    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_);
+    CloseHandle(outWrite);
+    CloseHandle(inRead);
+    std::string line;
+    char c;
+    DWORD n;
+    while (started && ReadFile(outRead, &c, 1, &n, nullptr) && n && c != '\n') {
+      if (c != '\r') line += c;
+    }
+    out_ = outRead;
+    return started ? line : "did not start";
+  }
+  void Stop() {
+    DWORD n;
+    WriteFile(in_, "\n", 1, &n, nullptr);
+    WaitForSingleObject(pi_.hProcess, 20000);
+  }
+  ~Holder() {
+    CloseHandle(in_);
+    CloseHandle(out_);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+
+ private:
+  HANDLE in_ = nullptr, out_ = nullptr;
+  PROCESS_INFORMATION pi_ = {};
+};
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string h;
+  for (unsigned char c : bytes) {
+    h += digits[c >> 4];
+    h += digits[c & 15];
+  }
+  return h;
+}
+std::string Take(RuntimeString* s) {
+  std::string t(str::text(s), static_cast<size_t>(str::length(s)));
+  str::release(s);
+  return t;
+}
+RuntimeString* S(const std::string& t) { return str::make(t.data(), static_cast<int32_t>(t.size())); }
+
+struct ClipboardTest : ::testing::Test {
+  void SetUp() override {
+    InstallClipboard();
+    clipboard = CreateInstance(FindClassC("Clipboard"));
+  }
+  void TearDown() override { ReleaseObject(clipboard); }
+  RuntimeObject* clipboard = nullptr;
+};
+
+// Every byte value but zero, and more than 255 of them.
+std::string AllBytes() {
+  std::string t;
+  for (int round = 0; round < 2; ++round) {
+    for (int c = 1; c < 256; ++c) t += static_cast<char>(c);
+  }
+  return t;
+}
+}  // namespace
+
+TEST_F(ClipboardTest, TextTheApplicationPutsIsReadByAnotherProgramByteForByte) {
+  const std::string text = AllBytes();
+  RuntimeString* s = S(text);
+  clipboardTextSetter(clipboard, 0, s);
+  str::release(s);
+  EXPECT_EQ(Peer("read text"), "data " + Hex(text) + "00");
+  // SetText is the same as setting Text; the empty text is one zero byte.
+  clipboardSetText(clipboard, nullptr);
+  EXPECT_EQ(Peer("read text"), "data 00");
+  EXPECT_EQ(Take(clipboardTextGetter(clipboard, 0)), "");
+}
+
+TEST_F(ClipboardTest, TextAnotherProgramPutsIsReadByTheApplication) {
+  const std::string text = "Copied elsewhere: \xe9t\xe9 \x80\xff";
+  ASSERT_EQ(Peer("write text " + Hex(text)), "put " + std::to_string(text.size()));
+  EXPECT_EQ(clipboardTextAvailable(clipboard), 1u);
+  EXPECT_EQ(Take(clipboardTextGetter(clipboard, 0)), text);
+  EXPECT_EQ(clipboardPictureAvailable(clipboard), 0u);
+}
+
+TEST_F(ClipboardTest, ABlockWithoutATerminatingZeroIsReadWithinItsSize) {
+  // A registered format's block is handed over as it is.
+  const std::string data(4000, 'x');
+  ASSERT_EQ(Peer("raw vxrt.test.data " + Hex(data)), "put 4000");
+  ASSERT_EQ(Peer("read vxrt.test.data"), "data " + Hex(data));
+  RuntimeString* type = S("vxrt.test.data");
+  EXPECT_EQ(Take(clipboardMacData(clipboard, type)), data);
+  // Binary data stops at its first zero byte.
+  ASSERT_EQ(Peer("raw vxrt.test.data " + Hex(std::string("ab\0cd", 5))), "put 5");
+  EXPECT_EQ(Take(clipboardMacData(clipboard, type)), "ab");
+  str::release(type);
+  // Text without a zero: what is read is the block's text and never more
+  // than the block holds (the system may end a text block with a zero itself).
+  const std::string text(4000, 't');
+  ASSERT_EQ(Peer("raw text " + Hex(text)), "put 4000");
+  std::string block = Peer("read text");
+  std::string read = Take(clipboardTextGetter(clipboard, 0));
+  EXPECT_GE(read.size(), text.size() - 1);
+  EXPECT_EQ(read, text.substr(0, read.size()));
+  EXPECT_LE(read.size() * 2 + 5, block.size()) << "more read than the block holds";
+}
+
+TEST_F(ClipboardTest, RegisteredFormatsGoBothWays) {
+  RuntimeString* type = S("vxrt.test.format");
+  RuntimeString* data = S("payload \x01\x02");
+  clipboardAddMacData(clipboard, data, type);
+  EXPECT_EQ(Peer("read vxrt.test.format"), "data " + Hex("payload \x01\x02") + "00");
+  EXPECT_EQ(clipboardMacDataAvailable(clipboard, type), 1u);
+  RuntimeString* other = S("vxrt.other.format");
+  EXPECT_EQ(clipboardMacDataAvailable(clipboard, other), 0u);
+  EXPECT_EQ(Take(clipboardMacData(clipboard, other)), "");
+  ASSERT_EQ(Peer("write vxrt.other.format " + Hex("from the peer")), "put 13");
+  EXPECT_EQ(Take(clipboardMacData(clipboard, other)), "from the peer");
+  // A format without a name is no format.
+  EXPECT_EQ(clipboardMacDataAvailable(clipboard, nullptr), 0u);
+  clipboardAddMacData(clipboard, data, nullptr);
+  EXPECT_EQ(Take(clipboardMacData(clipboard, other)), "from the peer");
+  str::release(other);
+  str::release(data);
+  str::release(type);
+}
+
+TEST_F(ClipboardTest, OneObjectEmptiesTheClipboardOnceAnotherEmptiesItAgain) {
+  RuntimeString* type = S("vxrt.test.format");
+  RuntimeString* first = S("first");
+  RuntimeString* second = S("second");
+  clipboardTextSetter(clipboard, 0, first);
+  clipboardAddMacData(clipboard, second, type);
+  // Through one object the second write adds a format; the text stays.
+  EXPECT_EQ(Peer("read text"), "data " + Hex("first") + "00");
+  EXPECT_EQ(Peer("read vxrt.test.format"), "data " + Hex("second") + "00");
+  clipboardTextSetter(clipboard, 0, second);  // the last text wins
+  EXPECT_EQ(Peer("read text"), "data " + Hex("second") + "00");
+  RuntimeObject* another = CreateInstance(FindClassC("Clipboard"));
+  clipboardSetText(another, first);
+  EXPECT_EQ(Peer("read vxrt.test.format"), "none");
+  EXPECT_EQ(Peer("read text"), "data " + Hex("first") + "00");
+  ReleaseObject(another);
+  str::release(second);
+  str::release(first);
+  str::release(type);
+}
+
+TEST_F(ClipboardTest, TheOtherProgramCanOpenTheClipboardWhileTheApplicationIdles) {
+  RuntimeString* text = S("held?");
+  clipboardTextSetter(clipboard, 0, text);
+  EXPECT_EQ(Peer("open"), "opened");
+  EXPECT_EQ(Take(clipboardTextGetter(clipboard, 0)), "held?");
+  EXPECT_EQ(clipboardTextAvailable(clipboard), 1u);
+  EXPECT_EQ(Peer("open"), "opened");
+  clipboardClose(clipboard);  // nothing is open: nothing to do
+  EXPECT_EQ(Peer("open"), "opened");
+  str::release(text);
+}
+
+TEST_F(ClipboardTest, WhileAnotherProgramHoldsTheClipboardReadersAreEmptyAndWritersDoNothing) {
+  RuntimeString* text = S("kept");
+  clipboardTextSetter(clipboard, 0, text);
+  Holder holder;
+  ASSERT_EQ(holder.Start(), "holding");
+  EXPECT_EQ(Take(clipboardTextGetter(clipboard, 0)), "");
+  RuntimeString* lost = S("lost");
+  clipboardTextSetter(clipboard, 0, lost);
+  holder.Stop();
+  EXPECT_EQ(Take(clipboardTextGetter(clipboard, 0)), "kept");
+  str::release(lost);
+  str::release(text);
+}
