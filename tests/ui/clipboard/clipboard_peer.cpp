@@ -7,10 +7,17 @@
 //   open                   "opened" when the clipboard can be opened now, else "busy"
 //   hold                   opens the clipboard, prints "holding" and keeps it
 //                          open until a line comes on standard input
+//   drag X Y PATH...       puts the paths on the clipboard as dropped files and
+//                          drags them with DoDragDrop to the screen point X, Y;
+//                          prints "effect E result R"
 // FORMAT is "text", "dib" or the name of a registered format.
 #include <windows.h>
 
+#include <ole2.h>
+#include <shlobj.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,6 +59,51 @@ int Put(UINT format, const std::vector<unsigned char>& bytes, bool zero) {
 }
 }  // namespace
 
+// Lets go of the mouse at once: the drop happens where the pointer is.
+class DropAtOnce : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
+      *out = this;
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    return escape ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+int Drag(int x, int y, int count, char** paths) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list.append(paths[i]).push_back('\0');
+  list.push_back('\0');
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
+  DROPFILES* files = static_cast<DROPFILES*>(GlobalLock(h));
+  files->pFiles = sizeof(DROPFILES);
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size());
+  GlobalUnlock(h);
+  OleInitialize(nullptr);
+  if (!OpenNow()) return std::printf("busy\n"), 1;
+  EmptyClipboard();
+  SetClipboardData(CF_HDROP, h);
+  CloseClipboard();
+  IDataObject* data = nullptr;
+  if (FAILED(OleGetClipboard(&data))) return std::printf("no data object\n"), 1;
+  SetCursorPos(x, y);
+  DropAtOnce source;
+  DWORD effect = 0;
+  HRESULT r = DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+  std::printf("effect %lu result %lx\n", static_cast<unsigned long>(effect), static_cast<unsigned long>(r));
+  data->Release();
+  OleUninitialize();
+  return 0;
+}
+
 // A window of its own to open the clipboard with, as an editor does: the
 // clipboard then counts as another program's while it is open.
 HWND OwnWindow() { return CreateWindowA("STATIC", "clipboard peer", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); }
@@ -74,6 +126,7 @@ int main(int argc, char** argv) {
     CloseClipboard();
     return 0;
   }
+  if (command == "drag" && argc >= 4) return Drag(std::atoi(argv[2]), std::atoi(argv[3]), argc - 4, argv + 4);
   if (argc < 3) return std::printf("usage\n"), 2;
   UINT format = Format(argv[2]);
   if (command == "read") {
