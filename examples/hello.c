@@ -1,8 +1,7 @@
 /* The default example application: joins its greeting with a runtime string
    routine and writes it to standard output through kernel32, then starts the
    runtime, whose Open event runs hello_app.S. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,

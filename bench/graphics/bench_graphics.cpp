@@ -93,8 +93,8 @@ int main() {
   const char kText[] = "Hello, canvas";
   RuntimeString* text = vx::str::makeC(kText);
   RuntimeObject* g = vx::NewGraphicsForDC(ours.dc, kWidth, kHeight);
-  graphicsForeColorSetter(g, 0x204080);
-  graphicsTextFontSetter(g, vx::str::Ref(vx::str::makeC("Arial")).get());
+  graphicsForeColorSetter(g, 0, 0x204080);
+  graphicsTextFontSetter(g, 0, vx::str::Ref(vx::str::makeC("Arial")).get());
   LOGFONTA lf{};
   lf.lfHeight = -12;
   lf.lfWeight = 400;

@@ -32,9 +32,9 @@ DataSourceOpener FindDataSource(const char* kind, int32_t length) {
 extern "C" {
 // A kind registered again keeps its first opener: the first one is the one
 // the database classes find.
-void RegisterDataSource(const char* kind, vx::DataSourceOpener opener) {
+void RegisterDataSource(const char* kind, void* opener) {
   if (!kind || !opener) return;
-  vx::Sources().push_back({kind, opener});
+  vx::Sources().push_back({kind, reinterpret_cast<vx::DataSourceOpener>(opener)});
 }
 // Design-time registrations of the builder: accepted, nothing to do at run time.
 void RegisterDataSourceInterface(void*) {}

@@ -17,7 +17,7 @@ DataSourceOpener FindDataSource(const char* kind, int32_t length);
 }  // namespace vx
 
 extern "C" {
-void RegisterDataSource(const char* kind, vx::DataSourceOpener opener);
+void RegisterDataSource(const char* kind, void* opener);
 void RegisterDataSourceInterface(void* unused);
 void DesignAddDataSource(void* unused);
 }

@@ -1,24 +1,9 @@
 /* The controls example: opens the window of controls.vxw. The button counts
    its clicks in the static text, the slider drives the progress bar, and the
    timer bounces a ball across the canvas, which draws it in its Paint. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern const unsigned char controls_description[];
-RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeObject** variable);
-RuntimeObject* RuntimeControlReference(RuntimeObject* window, RuntimeString* name);
-void RuntimeControlRefresh(RuntimeObject* control);
-void staticCaptionSetter(RuntimeObject* text, int parameter, RuntimeString* caption);
-void progressValueSetter(RuntimeObject* bar, int parameter, int value);
-int scrollerPropGetter(RuntimeObject* scroller, int offset);
-RuntimeString* StringStr(double value);
-RuntimeString* RuntimeAddString(RuntimeString* a, RuntimeString* b);
-void RuntimeUnlockString(RuntimeString* s);
-void graphicsForeColorSetter(RuntimeObject* g, unsigned color);
-void RuntimeGraphicsFillRect(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillOval(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsDrawLine(RuntimeObject* g, int x1, int y1, int x2, int y2);
-void RuntimeGraphicsDrawString(RuntimeObject* g, RuntimeString* text, int x, int y, int wrap);
 
 VX_STRING(count_name, "Count");
 VX_STRING(progress_name, "Progress");
@@ -50,13 +35,13 @@ void level_changed(RuntimeObject* slider) {
 
 void sketch_paint(RuntimeObject* canvas, RuntimeObject* g) {
   int x;
-  graphicsForeColorSetter(g, 0xF0F0FF);
+  graphicsForeColorSetter(g, 0, 0xF0F0FF);
   RuntimeGraphicsFillRect(g, 0, 0, 290, 134);
-  graphicsForeColorSetter(g, 0xC0C0E0);
+  graphicsForeColorSetter(g, 0, 0xC0C0E0);
   for (x = 0; x < 290; x += 20) RuntimeGraphicsDrawLine(g, x, 0, x, 133);
-  graphicsForeColorSetter(g, 0xE02020);
+  graphicsForeColorSetter(g, 0, 0xE02020);
   RuntimeGraphicsFillOval(g, ball_x, 50, 40, 40);
-  graphicsForeColorSetter(g, 0x000080);
+  graphicsForeColorSetter(g, 0, 0x000080);
   RuntimeGraphicsDrawString(g, &canvas_text, 8, 120, 0);
 }
 

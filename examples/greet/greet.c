@@ -6,8 +6,7 @@
    window open, RuntimeRun returns after one pass and the application ends.
    Build it from anywhere with
        ./vx app -o greet.exe greet.c greet_app.S */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,

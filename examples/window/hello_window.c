@@ -2,25 +2,9 @@
    Paint event: a frame, a banner, three shapes and a line of text that counts
    the clicks. Each click on the window changes its title and redraws it;
    closing it ends the application. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern const unsigned char hello_description[];
-RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeObject** variable);
-void windowTitleSetter(RuntimeObject* window, int parameter, RuntimeString* title);
-void formRefresh(RuntimeObject* window);
-int graphicsWidthGetter(RuntimeObject* g);
-int graphicsHeightGetter(RuntimeObject* g);
-void graphicsForeColorSetter(RuntimeObject* g, unsigned color);
-void graphicsTextSizeSetter(RuntimeObject* g, int size);
-void graphicsBoldSetter(RuntimeObject* g, unsigned on);
-void graphicsPenWidthSetter(RuntimeObject* g, int width);
-void RuntimeGraphicsDrawRect(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillRect(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillOval(RuntimeObject* g, int x, int y, int width, int height);
-void RuntimeGraphicsFillRoundRect(RuntimeObject* g, int x, int y, int width, int height, int ow, int oh);
-void RuntimeGraphicsDrawLine(RuntimeObject* g, int x1, int y1, int x2, int y2);
-void RuntimeGraphicsDrawString(RuntimeObject* g, RuntimeString* text, int x, int y, int wrap);
 
 VX_STRING(clicked, "You clicked the window: click again");
 VX_STRING(again, "Clicked again: once more?");
@@ -39,26 +23,26 @@ int hello_window_mouse_down(RuntimeObject* window, int x, int y) {
 }
 
 void hello_window_paint(RuntimeObject* window, RuntimeObject* g) {
-  int width = graphicsWidthGetter(g), height = graphicsHeightGetter(g);
-  graphicsForeColorSetter(g, 0x2050A0);
+  int width = graphicsWidthGetter(g, 0), height = graphicsHeightGetter(g, 0);
+  graphicsForeColorSetter(g, 0, 0x2050A0);
   RuntimeGraphicsFillRect(g, 0, 0, width, 36);
-  graphicsForeColorSetter(g, 0xFFFFFF);
-  graphicsTextSizeSetter(g, 16);
-  graphicsBoldSetter(g, 1);
+  graphicsForeColorSetter(g, 0, 0xFFFFFF);
+  graphicsTextSizeSetter(g, 0, 16);
+  graphicsBoldSetter(g, 0, 1);
   RuntimeGraphicsDrawString(g, &banner, 12, 24, 0);
-  graphicsForeColorSetter(g, 0xE04030);
+  graphicsForeColorSetter(g, 0, 0xE04030);
   RuntimeGraphicsFillOval(g, 24, 56, 80, 80);
-  graphicsForeColorSetter(g, 0x30A050);
+  graphicsForeColorSetter(g, 0, 0x30A050);
   RuntimeGraphicsFillRoundRect(g, 124, 56, 96, 80, 24, 24);
-  graphicsForeColorSetter(g, 0xF0B020);
+  graphicsForeColorSetter(g, 0, 0xF0B020);
   RuntimeGraphicsFillRect(g, 240, 56, 90, 80);
-  graphicsForeColorSetter(g, 0x303030);
-  graphicsPenWidthSetter(g, 2);
+  graphicsForeColorSetter(g, 0, 0x303030);
+  graphicsPenWidthSetter(g, 0, 2);
   RuntimeGraphicsDrawLine(g, 24, 150, width - 24, 150);
-  graphicsPenWidthSetter(g, 1);
+  graphicsPenWidthSetter(g, 0, 1);
   RuntimeGraphicsDrawRect(g, 0, 0, width - 1, height - 1);
-  graphicsBoldSetter(g, 0);
-  graphicsTextSizeSetter(g, 13);
+  graphicsBoldSetter(g, 0, 0);
+  graphicsTextSizeSetter(g, 0, 13);
   RuntimeGraphicsDrawString(g, clicks == 0 ? &no_clicks : clicks % 2 ? &odd_clicks : &even_clicks, 24, 178, 0);
 }
 

@@ -149,14 +149,14 @@ int32_t fileSizeGetter(RuntimeObject* self, int32_t) {
   return static_cast<int32_t>(found.nFileSizeLow);
 }
 
-bool fileExistsGetter(RuntimeObject* self, int32_t) {
+uint32_t fileExistsGetter(RuntimeObject* self, int32_t) {
   WIN32_FIND_DATAA found;
   return self && LookUp(FolderItemPath(self), &found);
 }
 
-bool fileDirectoryGetter(RuntimeObject* self, int32_t) { return self && IsFolder(FolderItemPath(self)); }
+uint32_t fileDirectoryGetter(RuntimeObject* self, int32_t) { return self && IsFolder(FolderItemPath(self)); }
 
-bool fileLockedGetter(RuntimeObject* self, int32_t) {
+uint32_t fileLockedGetter(RuntimeObject* self, int32_t) {
   WIN32_FIND_DATAA found;
   return self && LookUp(FolderItemPath(self), &found) && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
 }
@@ -165,7 +165,7 @@ void fileLockedSetter(RuntimeObject* self, int32_t, int32_t locked) {
   SetAttributeBit(self, FILE_ATTRIBUTE_READONLY, (locked & 0xFF) != 0);
 }
 
-bool fileVisibleGetter(RuntimeObject* self, int32_t) {
+uint32_t fileVisibleGetter(RuntimeObject* self, int32_t) {
   WIN32_FIND_DATAA found;
   if (!self || !LookUp(FolderItemPath(self), &found)) return true;
   return !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);

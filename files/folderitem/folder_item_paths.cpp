@@ -79,7 +79,7 @@ RuntimeString* fileTypeGetter(RuntimeObject* self, int32_t) {
 
 // Windows files have no resource forks, aliases, type or creator codes.
 int32_t fileRFSizeGetter(RuntimeObject*, int32_t) { return 0; }
-bool fileAliasGetter(RuntimeObject*, int32_t) { return false; }
+uint32_t fileAliasGetter(RuntimeObject*, int32_t) { return false; }
 RuntimeString* fileMacTypeGetter(RuntimeObject*, int32_t) { return nullptr; }
 void fileMacTypeSetter(RuntimeObject*, int32_t, RuntimeString*) {}
 RuntimeString* fileMacCreatorGetter(RuntimeObject*, int32_t) { return nullptr; }

@@ -104,26 +104,26 @@ RuntimeString* BinaryStreamRead(RuntimeObject* self, int32_t count) {
   return vx::str::make(bytes.data(), got);
 }
 
-bool BinaryStreamWriteByte(RuntimeObject* self, int32_t value) {
+uint32_t BinaryStreamWriteByte(RuntimeObject* self, int32_t value) {
   uint8_t v = static_cast<uint8_t>(value);
   return WriteValue(self, &v, 1);
 }
 
-bool BinaryStreamWriteShort(RuntimeObject* self, int32_t value) {
+uint32_t BinaryStreamWriteShort(RuntimeObject* self, int32_t value) {
   uint16_t v = static_cast<uint16_t>(value);
   return WriteValue(self, &v, 2);
 }
 
-bool BinaryStreamWriteLong(RuntimeObject* self, int32_t value) { return WriteValue(self, &value, 4); }
+uint32_t BinaryStreamWriteLong(RuntimeObject* self, int32_t value) { return WriteValue(self, &value, 4); }
 
-bool BinaryStreamWriteFloat(RuntimeObject* self, double value) {
+uint32_t BinaryStreamWriteFloat(RuntimeObject* self, double value) {
   float v = static_cast<float>(value);
   return WriteValue(self, &v, 4);
 }
 
-bool BinaryStreamWriteDouble(RuntimeObject* self, double value) { return WriteValue(self, &value, 8); }
+uint32_t BinaryStreamWriteDouble(RuntimeObject* self, double value) { return WriteValue(self, &value, 8); }
 
-bool BinaryStreamWritePString(RuntimeObject* self, RuntimeString* value) {
+uint32_t BinaryStreamWritePString(RuntimeObject* self, RuntimeString* value) {
   if (!FileOf(self)) return false;
   int32_t n = vx::str::length(value);
   if (n > 255) n = 255;
@@ -133,7 +133,7 @@ bool BinaryStreamWritePString(RuntimeObject* self, RuntimeString* value) {
   return Put(self, bytes, n + 1);
 }
 
-bool BinaryStreamWrite(RuntimeObject* self, RuntimeString* value) {
+uint32_t BinaryStreamWrite(RuntimeObject* self, RuntimeString* value) {
   return Put(self, vx::str::text(value), vx::str::length(value));
 }
 
@@ -141,7 +141,7 @@ void BinaryStreamClose(RuntimeObject* self) {
   if (self) vx::CloseOwnedFile(&Fields(self)->file);
 }
 
-bool BinaryStreamEOF(RuntimeObject* self, int32_t) {
+uint32_t BinaryStreamEOF(RuntimeObject* self, int32_t) {
   vx::Stream* f = FileOf(self);
   return !f || f->AtEnd();
 }

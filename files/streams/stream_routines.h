@@ -15,11 +15,11 @@ RuntimeObject* FolderItemCreateBinaryFile(RuntimeObject* self, RuntimeString* ty
 
 RuntimeString* TextInputStreamReadLine(RuntimeObject* self);
 RuntimeString* TextInputStreamReadAll(RuntimeObject* self);
-bool TextInputStreamEOF(RuntimeObject* self, int32_t);
+uint32_t TextInputStreamEOF(RuntimeObject* self, int32_t);
 void TextInputStreamClose(RuntimeObject* self);
 
-bool TextOutputStreamWrite(RuntimeObject* self, RuntimeString* text);
-bool TextOutputStreamWriteLine(RuntimeObject* self, RuntimeString* line);
+uint32_t TextOutputStreamWrite(RuntimeObject* self, RuntimeString* text);
+uint32_t TextOutputStreamWriteLine(RuntimeObject* self, RuntimeString* line);
 void TextOutputStreamClose(RuntimeObject* self);
 
 int32_t BinaryStreamReadByte(RuntimeObject* self);
@@ -29,15 +29,15 @@ double BinaryStreamReadFloat(RuntimeObject* self);
 double BinaryStreamReadDouble(RuntimeObject* self);
 RuntimeString* BinaryStreamReadPString(RuntimeObject* self);
 RuntimeString* BinaryStreamRead(RuntimeObject* self, int32_t count);
-bool BinaryStreamWriteByte(RuntimeObject* self, int32_t value);
-bool BinaryStreamWriteShort(RuntimeObject* self, int32_t value);
-bool BinaryStreamWriteLong(RuntimeObject* self, int32_t value);
-bool BinaryStreamWriteFloat(RuntimeObject* self, double value);
-bool BinaryStreamWriteDouble(RuntimeObject* self, double value);
-bool BinaryStreamWritePString(RuntimeObject* self, RuntimeString* value);
-bool BinaryStreamWrite(RuntimeObject* self, RuntimeString* value);
+uint32_t BinaryStreamWriteByte(RuntimeObject* self, int32_t value);
+uint32_t BinaryStreamWriteShort(RuntimeObject* self, int32_t value);
+uint32_t BinaryStreamWriteLong(RuntimeObject* self, int32_t value);
+uint32_t BinaryStreamWriteFloat(RuntimeObject* self, double value);
+uint32_t BinaryStreamWriteDouble(RuntimeObject* self, double value);
+uint32_t BinaryStreamWritePString(RuntimeObject* self, RuntimeString* value);
+uint32_t BinaryStreamWrite(RuntimeObject* self, RuntimeString* value);
 void BinaryStreamClose(RuntimeObject* self);
-bool BinaryStreamEOF(RuntimeObject* self, int32_t);
+uint32_t BinaryStreamEOF(RuntimeObject* self, int32_t);
 int32_t BinaryStreamGetLength(RuntimeObject* self, int32_t);
 void BinaryStreamSetLength(RuntimeObject* self, int32_t, int32_t length);
 int32_t BinaryStreamGetPosition(RuntimeObject* self, int32_t);

@@ -80,7 +80,7 @@ RuntimeString* TextInputStreamReadAll(RuntimeObject* self) {
   return MakeString(all);
 }
 
-bool TextInputStreamEOF(RuntimeObject* self, int32_t) {
+uint32_t TextInputStreamEOF(RuntimeObject* self, int32_t) {
   if (!self || !Fields(self)->file) return false;
   TextInputStreamObject* s = Fields(self);
   if (s->bufferPosition < s->bufferCount) return false;

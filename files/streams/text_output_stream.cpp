@@ -22,12 +22,12 @@ bool Put(RuntimeObject* self, const void* bytes, int32_t n) {
 extern "C" {
 
 // Both writers answer whether the bytes reached the file.
-bool TextOutputStreamWrite(RuntimeObject* self, RuntimeString* text) {
+uint32_t TextOutputStreamWrite(RuntimeObject* self, RuntimeString* text) {
   if (!self || !Fields(self)->file) return false;
   return Put(self, vx::str::text(text), vx::str::length(text));
 }
 
-bool TextOutputStreamWriteLine(RuntimeObject* self, RuntimeString* line) {
+uint32_t TextOutputStreamWriteLine(RuntimeObject* self, RuntimeString* line) {
   if (!self || !Fields(self)->file) return false;
   RuntimeString* delimiter = Fields(self)->delimiter;
   const char* end = delimiter ? vx::str::text(delimiter) : "\r\n";

@@ -35,11 +35,11 @@ void InstallPictures();
 
 extern "C" {
 RuntimeObject* newPicture(int32_t width, int32_t height, int32_t bitsPerPixel);
-int32_t pictureWidthGetter(RuntimeObject* p);
-int32_t pictureHeightGetter(RuntimeObject* p);
-RuntimeObject* pictureGraphicsGetter(RuntimeObject* p);
-int32_t pictureTransparentGetter(RuntimeObject* p);
-void pictureTransparentSetter(RuntimeObject* p, int32_t value);
+int32_t pictureWidthGetter(RuntimeObject* p, int32_t parameter);
+int32_t pictureHeightGetter(RuntimeObject* p, int32_t parameter);
+RuntimeObject* pictureGraphicsGetter(RuntimeObject* p, int32_t parameter);
+int32_t pictureTransparentGetter(RuntimeObject* p, int32_t parameter);
+void pictureTransparentSetter(RuntimeObject* p, int32_t parameter, int32_t value);
 void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* picture, int32_t x, int32_t y, int32_t width,
                                 int32_t height, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
                                 int32_t sourceHeight);

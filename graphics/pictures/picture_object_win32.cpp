@@ -74,18 +74,18 @@ RuntimeObject* newPicture(int32_t width, int32_t height, int32_t bitsPerPixel) {
   return object;
 }
 
-int32_t pictureWidthGetter(RuntimeObject* p) {
+int32_t pictureWidthGetter(RuntimeObject* p, int32_t) {
   PictureObject* picture = AsPicture(p);
   return picture && picture->image ? picture->image->Width() : 0;
 }
 
-int32_t pictureHeightGetter(RuntimeObject* p) {
+int32_t pictureHeightGetter(RuntimeObject* p, int32_t) {
   PictureObject* picture = AsPicture(p);
   return picture && picture->image ? picture->image->Height() : 0;
 }
 
 // An image without a bitmap has nothing to draw into, so it gives no Graphics.
-RuntimeObject* pictureGraphicsGetter(RuntimeObject* p) {
+RuntimeObject* pictureGraphicsGetter(RuntimeObject* p, int32_t) {
   PictureObject* picture = AsPicture(p);
   if (picture == nullptr || picture->image == nullptr || !picture->image->HasBitmap()) return nullptr;
   if (picture->graphics == nullptr) picture->graphics = vx::NewGraphics(picture->image, false);
@@ -93,12 +93,12 @@ RuntimeObject* pictureGraphicsGetter(RuntimeObject* p) {
   return picture->graphics;
 }
 
-int32_t pictureTransparentGetter(RuntimeObject* p) {
+int32_t pictureTransparentGetter(RuntimeObject* p, int32_t) {
   PictureObject* picture = AsPicture(p);
   return picture ? picture->transparent : 0;
 }
 
-void pictureTransparentSetter(RuntimeObject* p, int32_t value) {
+void pictureTransparentSetter(RuntimeObject* p, int32_t, int32_t value) {
   if (PictureObject* picture = AsPicture(p)) picture->transparent = value;
 }
 

@@ -45,27 +45,27 @@ void InstallGraphics();
 }  // namespace vx
 
 extern "C" {
-int32_t graphicsWidthGetter(RuntimeObject* g);
-int32_t graphicsHeightGetter(RuntimeObject* g);
-uint32_t graphicsForeColorGetter(RuntimeObject* g);
-void graphicsForeColorSetter(RuntimeObject* g, uint32_t color);
-RuntimeString* graphicsTextFontGetter(RuntimeObject* g);
-void graphicsTextFontSetter(RuntimeObject* g, RuntimeString* name);
-int32_t graphicsTextSizeGetter(RuntimeObject* g);
-void graphicsTextSizeSetter(RuntimeObject* g, int32_t size);
-uint32_t graphicsBoldGetter(RuntimeObject* g);
-void graphicsBoldSetter(RuntimeObject* g, uint32_t on);
-uint32_t graphicsItalicGetter(RuntimeObject* g);
-void graphicsItalicSetter(RuntimeObject* g, uint32_t on);
-uint32_t graphicsUnderlineGetter(RuntimeObject* g);
-void graphicsUnderlineSetter(RuntimeObject* g, uint32_t on);
-int32_t graphicsPenWidthGetter(RuntimeObject* g);
-void graphicsPenWidthSetter(RuntimeObject* g, int32_t width);
-int32_t graphicsPenHeightGetter(RuntimeObject* g);
-void graphicsPenHeightSetter(RuntimeObject* g, int32_t height);
-int32_t graphicsCopiesGetter(RuntimeObject* g);
-int32_t graphicsFirstPageGetter(RuntimeObject* g);
-int32_t graphicsLastPageGetter(RuntimeObject* g);
+int32_t graphicsWidthGetter(RuntimeObject* g, int32_t parameter);
+int32_t graphicsHeightGetter(RuntimeObject* g, int32_t parameter);
+uint32_t graphicsForeColorGetter(RuntimeObject* g, int32_t parameter);
+void graphicsForeColorSetter(RuntimeObject* g, int32_t parameter, uint32_t color);
+RuntimeString* graphicsTextFontGetter(RuntimeObject* g, int32_t parameter);
+void graphicsTextFontSetter(RuntimeObject* g, int32_t parameter, RuntimeString* name);
+int32_t graphicsTextSizeGetter(RuntimeObject* g, int32_t parameter);
+void graphicsTextSizeSetter(RuntimeObject* g, int32_t parameter, int32_t size);
+uint32_t graphicsBoldGetter(RuntimeObject* g, int32_t parameter);
+void graphicsBoldSetter(RuntimeObject* g, int32_t parameter, uint32_t on);
+uint32_t graphicsItalicGetter(RuntimeObject* g, int32_t parameter);
+void graphicsItalicSetter(RuntimeObject* g, int32_t parameter, uint32_t on);
+uint32_t graphicsUnderlineGetter(RuntimeObject* g, int32_t parameter);
+void graphicsUnderlineSetter(RuntimeObject* g, int32_t parameter, uint32_t on);
+int32_t graphicsPenWidthGetter(RuntimeObject* g, int32_t parameter);
+void graphicsPenWidthSetter(RuntimeObject* g, int32_t parameter, int32_t width);
+int32_t graphicsPenHeightGetter(RuntimeObject* g, int32_t parameter);
+void graphicsPenHeightSetter(RuntimeObject* g, int32_t parameter, int32_t height);
+int32_t graphicsCopiesGetter(RuntimeObject* g, int32_t parameter);
+int32_t graphicsFirstPageGetter(RuntimeObject* g, int32_t parameter);
+int32_t graphicsLastPageGetter(RuntimeObject* g, int32_t parameter);
 void RuntimeGraphicsNextPage(RuntimeObject* g);
 
 void RuntimeGraphicsDrawLine(RuntimeObject* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -78,70 +78,70 @@ using vx::PortOf;
 
 extern "C" {
 
-int32_t graphicsWidthGetter(RuntimeObject* g) {
+int32_t graphicsWidthGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   return port && port->target ? port->target->Width() : 0;
 }
-int32_t graphicsHeightGetter(RuntimeObject* g) {
+int32_t graphicsHeightGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   return port && port->target ? port->target->Height() : 0;
 }
 
-uint32_t graphicsForeColorGetter(RuntimeObject* g) {
+uint32_t graphicsForeColorGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   return port ? vx::NarrowColor(port->foreColor) : 0;
 }
-void graphicsForeColorSetter(RuntimeObject* g, uint32_t color) {
+void graphicsForeColorSetter(RuntimeObject* g, int32_t, uint32_t color) {
   if (GraphicsPort* port = PortOf(g)) port->foreColor = vx::WideColor(color);
 }
 
-RuntimeString* graphicsTextFontGetter(RuntimeObject* g) {
+RuntimeString* graphicsTextFontGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   if (port == nullptr) return nullptr;
   vx::str::retain(port->fontName);
   return port->fontName;
 }
-void graphicsTextFontSetter(RuntimeObject* g, RuntimeString* name) {
+void graphicsTextFontSetter(RuntimeObject* g, int32_t, RuntimeString* name) {
   if (GraphicsPort* port = PortOf(g)) vx::SetPortFont(port, name, port->fontSize, port->style);
 }
 
-int32_t graphicsTextSizeGetter(RuntimeObject* g) {
+int32_t graphicsTextSizeGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   return port ? port->fontSize : 0;
 }
-void graphicsTextSizeSetter(RuntimeObject* g, int32_t size) {
+void graphicsTextSizeSetter(RuntimeObject* g, int32_t, int32_t size) {
   if (GraphicsPort* port = PortOf(g)) vx::SetPortFont(port, port->fontName, size, port->style);
 }
 
-uint32_t graphicsBoldGetter(RuntimeObject* g) { return vx::StyleBit(g, vx::kStyleBold); }
-void graphicsBoldSetter(RuntimeObject* g, uint32_t on) { vx::SetStyleBit(g, vx::kStyleBold, on); }
-uint32_t graphicsItalicGetter(RuntimeObject* g) { return vx::StyleBit(g, vx::kStyleItalic); }
-void graphicsItalicSetter(RuntimeObject* g, uint32_t on) { vx::SetStyleBit(g, vx::kStyleItalic, on); }
-uint32_t graphicsUnderlineGetter(RuntimeObject* g) { return vx::StyleBit(g, vx::kStyleUnderline); }
-void graphicsUnderlineSetter(RuntimeObject* g, uint32_t on) { vx::SetStyleBit(g, vx::kStyleUnderline, on); }
+uint32_t graphicsBoldGetter(RuntimeObject* g, int32_t) { return vx::StyleBit(g, vx::kStyleBold); }
+void graphicsBoldSetter(RuntimeObject* g, int32_t, uint32_t on) { vx::SetStyleBit(g, vx::kStyleBold, on); }
+uint32_t graphicsItalicGetter(RuntimeObject* g, int32_t) { return vx::StyleBit(g, vx::kStyleItalic); }
+void graphicsItalicSetter(RuntimeObject* g, int32_t, uint32_t on) { vx::SetStyleBit(g, vx::kStyleItalic, on); }
+uint32_t graphicsUnderlineGetter(RuntimeObject* g, int32_t) { return vx::StyleBit(g, vx::kStyleUnderline); }
+void graphicsUnderlineSetter(RuntimeObject* g, int32_t, uint32_t on) { vx::SetStyleBit(g, vx::kStyleUnderline, on); }
 
-int32_t graphicsPenWidthGetter(RuntimeObject* g) {
+int32_t graphicsPenWidthGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   return port ? port->penWidth : 0;
 }
-void graphicsPenWidthSetter(RuntimeObject* g, int32_t width) {
+void graphicsPenWidthSetter(RuntimeObject* g, int32_t, int32_t width) {
   if (GraphicsPort* port = PortOf(g)) port->penWidth = width;
 }
-int32_t graphicsPenHeightGetter(RuntimeObject* g) {
+int32_t graphicsPenHeightGetter(RuntimeObject* g, int32_t) {
   GraphicsPort* port = PortOf(g);
   return port ? port->penHeight : 0;
 }
-void graphicsPenHeightSetter(RuntimeObject* g, int32_t height) {
+void graphicsPenHeightSetter(RuntimeObject* g, int32_t, int32_t height) {
   if (GraphicsPort* port = PortOf(g)) port->penHeight = height;
 }
 
-int32_t graphicsCopiesGetter(RuntimeObject* g) {
+int32_t graphicsCopiesGetter(RuntimeObject* g, int32_t) {
   return PortOf(g) ? reinterpret_cast<vx::GraphicsObject*>(g)->copies : 0;
 }
-int32_t graphicsFirstPageGetter(RuntimeObject* g) {
+int32_t graphicsFirstPageGetter(RuntimeObject* g, int32_t) {
   return PortOf(g) ? reinterpret_cast<vx::GraphicsObject*>(g)->firstPage : 0;
 }
-int32_t graphicsLastPageGetter(RuntimeObject* g) {
+int32_t graphicsLastPageGetter(RuntimeObject* g, int32_t) {
   return PortOf(g) ? reinterpret_cast<vx::GraphicsObject*>(g)->lastPage : 0;
 }
 

@@ -1,10 +1,16 @@
-// The table built from entry_points.def. This file includes no other runtime
-// header: each built routine is declared here by name only, which is all the
-// table needs, and the real prototypes would clash with that.
+// The table built from entry_points.def; the built routines are declared by
+// their table prototypes.
 #include "runtime/entry/entry_table.h"
 
+#include "runtime/entry/routine_prototypes.h"
+
+// A line that lacks its prototype is declared by name only, so the engine
+// still links while the header for applications refuses the line.
+#define VX_UNDECLARED_(name) extern "C" void name();
+#define VX_UNDECLARED_PROTOTYPE(name)
+#define VX_UNDECLARED(prototype, name) VX_UNDECLARED_##prototype(name)
 #define VX_FAMILY(title)
-#define VX_BUILT(name) extern "C" void name();
+#define VX_BUILT(name, ...) VX_UNDECLARED(__VA_OPT__(PROTOTYPE), name)
 #define VX_MISSING(name) \
   static void Missing_##name() { vx::ReportMissingRoutine(#name); }
 #include "runtime/entry/entry_points.def"
@@ -15,7 +21,7 @@
 namespace vx {
 
 #define VX_FAMILY(title)
-#define VX_BUILT(name) {0, #name, reinterpret_cast<void*>(&name), 0},
+#define VX_BUILT(name, ...) {0, #name, reinterpret_cast<void*>(&name), 0},
 #define VX_MISSING(name) {0, #name, reinterpret_cast<void*>(&Missing_##name), 0},
 const EntrySlot kEntryTable[] = {
 #include "runtime/entry/entry_points.def"
@@ -34,7 +40,7 @@ struct Line {
   bool built;
 };
 #define VX_FAMILY(title) {title, false},
-#define VX_BUILT(name) {nullptr, true},
+#define VX_BUILT(name, ...) {nullptr, true},
 #define VX_MISSING(name) {nullptr, false},
 const Line kLines[] = {
 #include "runtime/entry/entry_points.def"

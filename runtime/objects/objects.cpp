@@ -192,7 +192,7 @@ void RuntimeUnlockObject(RuntimeObject* object) { ReleaseObject(object); }
 
 void RuntimeNilObject() { RaiseBuiltInException(BuiltInException::NilObject); }
 
-bool RuntimeObjectIsa(RuntimeObject* object, int32_t classIndex) {
+uint32_t RuntimeObjectIsa(RuntimeObject* object, int32_t classIndex) {
   return ObjectIsa(object, ApplicationClass(classIndex));
 }
 

@@ -43,7 +43,7 @@ RuntimeObject* RuntimeNewObject(int32_t classIndex);
 RuntimeObject* RuntimeLockObject(RuntimeObject* object);
 void RuntimeUnlockObject(RuntimeObject* object);
 void RuntimeNilObject();
-bool RuntimeObjectIsa(RuntimeObject* object, int32_t classIndex);
+uint32_t RuntimeObjectIsa(RuntimeObject* object, int32_t classIndex);
 void RuntimeCheckCast(RuntimeObject* object, int32_t classIndex);
 CodeAddress FindVTableCode(RuntimeObject* object, uint32_t slot);
 CodeAddress FindInterfaceVTableCode(RuntimeObject* object, uint32_t slot, int32_t interfaceClassIndex);

@@ -82,6 +82,12 @@ const PropertyEntry* FindProperty(const ClassRecord* cls, const char* name, int3
   return nullptr;
 }
 
+const PropertyEntry* OwnProperty(const ClassRecord* cls, int32_t index) {
+  const PropertyNode* n = cls ? static_cast<const PropertyNode*>(cls->propertyList) : nullptr;
+  for (; n && index > 0; --index) n = n->next;
+  return index == 0 && n ? n->entry : nullptr;
+}
+
 bool SetPropertyFromText(RuntimeObject* object, RuntimeString* name, RuntimeString* value) {
   if (!object) return false;
   const PropertyEntry* p = FindProperty(object->cls, str::text(name), str::length(name));

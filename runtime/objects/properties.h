@@ -45,6 +45,10 @@ void AttachPropertyTable(ClassRecord* cls, const PropertyEntry* table, int32_t c
 // superclasses; nil when none.
 const PropertyEntry* FindProperty(const ClassRecord* cls, const char* name, int32_t length);
 
+// The index-th entry of the class's own list (not its superclasses'), nil
+// past the end.
+const PropertyEntry* OwnProperty(const ClassRecord* cls, int32_t index);
+
 // Sets a property from its description text, as the window loader does:
 // unknown names, read-only properties and types without a from-text function
 // are skipped (false). Object-valued properties take a project object number.

@@ -205,8 +205,10 @@ TEST(BuiltInClasses, InstanceSizesAreTheToolchains) {
     uint32_t size;
   } table[] = {
 #define VX_BUILTIN_CLASS(identifier, name, size) {name, size},
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size)
 #include "tools/include/vx_builtin_classes.def"
 #undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
   };
   for (const Entry& e : table) {
     ClassRecord* cls = FindClassC(e.name);

@@ -15,9 +15,9 @@ RuntimeObject* Second(const void*, int32_t) { return nullptr; }
 
 TEST(DataSources, TheFirstOpenerOfAKindIsFoundByFoldedName) {
   EXPECT_EQ(FindDataSource("odbc", 4), nullptr);
-  RegisterDataSource("ODBC", First);
-  RegisterDataSource("odbc", Second);
-  RegisterDataSource(nullptr, Second);  // nothing to name it by: ignored
+  RegisterDataSource("ODBC", reinterpret_cast<void*>(First));
+  RegisterDataSource("odbc", reinterpret_cast<void*>(Second));
+  RegisterDataSource(nullptr, reinterpret_cast<void*>(Second));  // nothing to name it by: ignored
   RegisterDataSource("none", nullptr);
   EXPECT_EQ(FindDataSource("odbc", 4), First);
   EXPECT_EQ(FindDataSource("Odbc", 4), First);

@@ -369,3 +369,26 @@ TEST_F(StreamClassesTest, CopyLoopReadingOneFileWritingAnother) {
   BinaryStreamClose(out);
   EXPECT_EQ(ReadFile(folder_ / "copy-out"), bytes);
 }
+
+namespace {
+
+// Compiled code reads a Boolean result from the whole of EAX: a routine that
+// set only its low byte would leave a True behind in the bits above it.
+using BooleanAccessor = uint32_t (*)(RuntimeObject*, int32_t);
+
+TEST_F(StreamClassesTest, EndOfFileIsZeroOrOneInTheWholeResult) {
+  RuntimeObject* b = Binary("wide", std::string(300, 'x'));
+  BooleanAccessor binaryEof = reinterpret_cast<BooleanAccessor>(&BinaryStreamEOF);
+  BinaryStreamSetPosition(b, 0, 0x101);
+  EXPECT_EQ(binaryEof(b, 0), 0u);
+  BinaryStreamSetPosition(b, 0, 300);
+  EXPECT_EQ(binaryEof(b, 0), 1u);
+  RuntimeObject* in = OpenText("wide.txt", std::string(0x1FF, 'y') + "\r\nz");
+  BooleanAccessor textEof = reinterpret_cast<BooleanAccessor>(&TextInputStreamEOF);
+  Take(TextInputStreamReadLine(in));
+  EXPECT_EQ(textEof(in, 0), 0u);
+  Take(TextInputStreamReadLine(in));
+  EXPECT_EQ(textEof(in, 0), 1u);
+}
+
+}  // namespace

@@ -72,11 +72,11 @@ TEST(GraphicsDraw, ReversedFrameIsNormalised) {
 
 TEST(GraphicsDraw, ForeColorReachesTheDeviceWithRedAndBlueInPlace) {
   OffscreenCanvas c(16, 16);
-  graphicsForeColorSetter(c.g(), 0xFF0000);
+  graphicsForeColorSetter(c.g(), 0, 0xFF0000);
   RuntimeGraphicsFillRect(c.g(), 0, 0, 4, 4);
   EXPECT_EQ(c.At(1, 1), 0xFF0000u);
-  graphicsForeColorSetter(c.g(), 0x123456);
-  EXPECT_EQ(graphicsForeColorGetter(c.g()), 0x123456u);
+  graphicsForeColorSetter(c.g(), 0, 0x123456);
+  EXPECT_EQ(graphicsForeColorGetter(c.g(), 0), 0x123456u);
   RuntimeGraphicsFillRect(c.g(), 8, 8, 4, 4);
   EXPECT_EQ(c.At(9, 9), 0x123456u);
 }
@@ -84,7 +84,7 @@ TEST(GraphicsDraw, ForeColorReachesTheDeviceWithRedAndBlueInPlace) {
 TEST(GraphicsDraw, ClearRectPaintsWhiteWhateverTheColour) {
   OffscreenCanvas c(16, 16);
   c.Clear(0x00FF00);
-  graphicsForeColorSetter(c.g(), 0xFF0000);
+  graphicsForeColorSetter(c.g(), 0, 0xFF0000);
   RuntimeGraphicsClearRect(c.g(), 2, 2, 5, 5);
   EXPECT_EQ(c.Count(kWhite), 25);
   EXPECT_EQ(c.At(2, 2), kWhite);
@@ -93,7 +93,7 @@ TEST(GraphicsDraw, ClearRectPaintsWhiteWhateverTheColour) {
 
 TEST(GraphicsDraw, OvalOutlineAndFill) {
   OffscreenCanvas outline(40, 40), filled(40, 40);
-  graphicsForeColorSetter(filled.g(), 0x0000FF);
+  graphicsForeColorSetter(filled.g(), 0, 0x0000FF);
   RuntimeGraphicsDrawOval(outline.g(), 5, 5, 20, 20);
   RuntimeGraphicsFillOval(filled.g(), 5, 5, 20, 20);
   EXPECT_EQ(outline.At(15, 15), kWhite);  // hollow
@@ -125,10 +125,10 @@ TEST(GraphicsDraw, RoundRectOutlineAndFill) {
 
 TEST(GraphicsDraw, PenWidthWidensLinesAndPenHeightChangesNothing) {
   OffscreenCanvas thin(32, 32), wide(32, 32), tall(32, 32);
-  graphicsPenWidthSetter(wide.g(), 3);
-  graphicsPenHeightSetter(tall.g(), 5);
-  EXPECT_EQ(graphicsPenWidthGetter(wide.g()), 3);
-  EXPECT_EQ(graphicsPenHeightGetter(tall.g()), 5);
+  graphicsPenWidthSetter(wide.g(), 0, 3);
+  graphicsPenHeightSetter(tall.g(), 0, 5);
+  EXPECT_EQ(graphicsPenWidthGetter(wide.g(), 0), 3);
+  EXPECT_EQ(graphicsPenHeightGetter(tall.g(), 0), 5);
   RuntimeGraphicsDrawLine(thin.g(), 5, 10, 20, 10);
   RuntimeGraphicsDrawLine(wide.g(), 5, 10, 20, 10);
   RuntimeGraphicsDrawLine(tall.g(), 5, 10, 20, 10);
@@ -182,7 +182,7 @@ TEST(GraphicsPolygon, OnePointDrawsNoSegment) {
 
 TEST(GraphicsPolygon, FillCoversTheInteriorInTheForeColor) {
   OffscreenCanvas c(32, 32);
-  graphicsForeColorSetter(c.g(), 0x00FF00);
+  graphicsForeColorSetter(c.g(), 0, 0x00FF00);
   IntArrayFixture a(8, {0, 4, 4, 24, 4, 24, 24, 4, 24});
   graphicsFillPolygon(c.g(), a.array());
   EXPECT_EQ(c.At(14, 14), 0x00FF00u);
@@ -213,14 +213,14 @@ TEST(GraphicsPolygon, NilOrWrongArraysDrawNothing) {
 
 TEST(GraphicsObject, SizeComesFromTheTarget) {
   OffscreenCanvas c(33, 17);
-  EXPECT_EQ(graphicsWidthGetter(c.g()), 33);
-  EXPECT_EQ(graphicsHeightGetter(c.g()), 17);
+  EXPECT_EQ(graphicsWidthGetter(c.g(), 0), 33);
+  EXPECT_EQ(graphicsHeightGetter(c.g(), 0), 17);
 }
 
 TEST(GraphicsObject, NilGraphicsDoesNothingAndReadsZero) {
   RuntimeGraphicsDrawLine(nullptr, 0, 0, 5, 5);
   RuntimeGraphicsFillRect(nullptr, 0, 0, 5, 5);
-  EXPECT_EQ(graphicsWidthGetter(nullptr), 0);
+  EXPECT_EQ(graphicsWidthGetter(nullptr, 0), 0);
   EXPECT_EQ(graphicsPixelGetter(nullptr, 0, 0), 0u);
   EXPECT_EQ(RuntimeGraphicsTextHeight(nullptr), 0);
 }

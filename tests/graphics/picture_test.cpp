@@ -22,7 +22,7 @@ class TestPicture {
   TestPicture(int32_t width, int32_t height, int32_t bits) {
     vx::InstallPictures();
     picture_ = newPicture(width, height, bits);
-    graphics_ = pictureGraphicsGetter(picture_);
+    graphics_ = pictureGraphicsGetter(picture_, 0);
   }
   ~TestPicture() {
     if (graphics_) vx::ReleaseObject(graphics_);
@@ -31,7 +31,7 @@ class TestPicture {
   RuntimeObject* p() { return picture_; }
   RuntimeObject* g() { return graphics_; }
   void Fill(uint32_t color, int32_t x, int32_t y, int32_t w, int32_t h) {
-    graphicsForeColorSetter(graphics_, color);
+    graphicsForeColorSetter(graphics_, 0, color);
     RuntimeGraphicsFillRect(graphics_, x, y, w, h);
   }
   void Forget() {
@@ -51,21 +51,21 @@ void Draw(RuntimeObject* g, RuntimeObject* p, int32_t x, int32_t y, int32_t w = 
 
 TEST(Pictures, SizeDepthAndTransparentOfANewPicture) {
   TestPicture a(10, 12, 32), b(10, 10, 2), c(3, 3, 8);
-  EXPECT_EQ(pictureWidthGetter(a.p()), 10);
-  EXPECT_EQ(pictureHeightGetter(a.p()), 12);
+  EXPECT_EQ(pictureWidthGetter(a.p(), 0), 10);
+  EXPECT_EQ(pictureHeightGetter(a.p(), 0), 12);
   EXPECT_EQ(vx::PictureImageDepth(a.p()), 24);
   EXPECT_EQ(vx::PictureImageDepth(b.p()), 4);
   EXPECT_EQ(vx::PictureImageDepth(c.p()), 8);
-  EXPECT_EQ(pictureTransparentGetter(a.p()), 0);
-  pictureTransparentSetter(a.p(), 7);
-  EXPECT_EQ(pictureTransparentGetter(a.p()), 7);
-  EXPECT_EQ(graphicsWidthGetter(a.g()), 10);
-  EXPECT_EQ(graphicsHeightGetter(a.g()), 12);
+  EXPECT_EQ(pictureTransparentGetter(a.p(), 0), 0);
+  pictureTransparentSetter(a.p(), 0, 7);
+  EXPECT_EQ(pictureTransparentGetter(a.p(), 0), 7);
+  EXPECT_EQ(graphicsWidthGetter(a.g(), 0), 10);
+  EXPECT_EQ(graphicsHeightGetter(a.g(), 0), 12);
 }
 
 TEST(Pictures, TheGraphicsIsOneObjectWithANewReferenceEachTime) {
   TestPicture pic(4, 4, 24);
-  RuntimeObject* again = pictureGraphicsGetter(pic.p());
+  RuntimeObject* again = pictureGraphicsGetter(pic.p(), 0);
   EXPECT_EQ(again, pic.g());
   uint32_t refs = again->refCount;
   vx::ReleaseObject(again);
@@ -158,13 +158,13 @@ TEST(Pictures, APictureOfNoSizeHasNoPixelsAndNoGraphics) {
   for (auto size : {std::pair<int32_t, int32_t>{0, 10}, {10, 0}, {-5, -5}, {10, -10}}) {
     TestPicture pic(size.first, size.second, 24);
     EXPECT_EQ(pic.g(), nullptr);
-    EXPECT_GE(pictureWidthGetter(pic.p()), 0);
-    EXPECT_GE(pictureHeightGetter(pic.p()), 0);
+    EXPECT_GE(pictureWidthGetter(pic.p(), 0), 0);
+    EXPECT_GE(pictureHeightGetter(pic.p(), 0), 0);
     Draw(c.g(), pic.p(), 0, 0, 10, 10, 0, 0, 10, 10);
   }
   TestPicture odd(4, 4, 3);  // a depth no bitmap has
   EXPECT_EQ(odd.g(), nullptr);
-  EXPECT_EQ(pictureWidthGetter(odd.p()), 4);
+  EXPECT_EQ(pictureWidthGetter(odd.p(), 0), 4);
   Draw(c.g(), odd.p(), 0, 0);
   EXPECT_EQ(c.CountNot(kBlue), 0);
 }
@@ -177,7 +177,7 @@ TEST(Pictures, TransparentLeavesWhiteOut) {
   clear.Clear(kBlue);
   Draw(opaque.g(), pic.p(), 0, 0);
   EXPECT_EQ(opaque.Count(kWhite), 91);
-  pictureTransparentSetter(pic.p(), 1);
+  pictureTransparentSetter(pic.p(), 0, 1);
   Draw(clear.g(), pic.p(), 0, 0);
   EXPECT_EQ(clear.Count(kRed), 9);
   EXPECT_EQ(clear.Count(kWhite), 0);
@@ -189,7 +189,7 @@ TEST(Pictures, TransparentScaledAndAtEveryDepth) {
   for (int32_t bits : {1, 4, 8, 16, 24}) {
     TestPicture pic(8, 8, bits);
     pic.Fill(kBlack, 0, 0, 2, 2);
-    pictureTransparentSetter(pic.p(), 1);
+    pictureTransparentSetter(pic.p(), 0, 1);
     OffscreenCanvas c(32, 32);
     c.Clear(kBlue);
     Draw(c.g(), pic.p(), 4, 4, 16, 16, 0, 0, 8, 8);
@@ -204,7 +204,7 @@ TEST(Pictures, TransparentWithRowsThatEndInPadding) {
   for (int32_t bits : {1, 4, 8, 16, 24}) {
     TestPicture pic(13, 5, bits);
     pic.Fill(kBlack, 11, 1, 2, 3);
-    pictureTransparentSetter(pic.p(), 1);
+    pictureTransparentSetter(pic.p(), 0, 1);
     OffscreenCanvas c(16, 8);
     c.Clear(kBlue);
     Draw(c.g(), pic.p(), 0, 0);
@@ -217,7 +217,7 @@ TEST(Pictures, TransparentWithRowsThatEndInPadding) {
 
 TEST(Pictures, DrawingIntoThePictureAgainRebuildsItsMask) {
   TestPicture pic(10, 10, 24);
-  pictureTransparentSetter(pic.p(), 1);
+  pictureTransparentSetter(pic.p(), 0, 1);
   pic.Fill(kRed, 0, 0, 2, 2);
   OffscreenCanvas c(16, 16);
   c.Clear(kBlue);
@@ -249,7 +249,7 @@ TEST(Pictures, TheDestinationFollowsAShiftedOrigin) {
 TEST(Pictures, OnePictureDrawnIntoAnother) {
   TestPicture from(4, 4, 24), into(8, 8, 8);
   from.Fill(kBlack, 0, 0, 2, 2);
-  pictureTransparentSetter(from.p(), 1);
+  pictureTransparentSetter(from.p(), 0, 1);
   into.Fill(kBlue, 0, 0, 8, 8);
   Draw(into.g(), from.p(), 4, 4);
   EXPECT_EQ(graphicsPixelGetter(into.g(), 4, 4), kBlack);
@@ -263,7 +263,7 @@ TEST(Pictures, ItsGraphicsOutlivingThePictureDrawsNothing) {
   pic.Forget();
   RuntimeGraphicsFillRect(pic.g(), 0, 0, 5, 5);
   EXPECT_EQ(graphicsPixelGetter(pic.g(), 1, 1), 0u);
-  EXPECT_EQ(graphicsWidthGetter(pic.g()), 0);
+  EXPECT_EQ(graphicsWidthGetter(pic.g(), 0), 0);
 }
 
 TEST(Pictures, NilAndOtherObjectsAreIgnored) {
@@ -271,10 +271,10 @@ TEST(Pictures, NilAndOtherObjectsAreIgnored) {
   Draw(c.g(), nullptr, 0, 0);
   Draw(c.g(), c.g(), 0, 0);  // a Graphics is not a picture
   EXPECT_EQ(c.CountNot(kWhite), 0);
-  EXPECT_EQ(pictureWidthGetter(nullptr), 0);
-  EXPECT_EQ(pictureGraphicsGetter(c.g()), nullptr);
-  pictureTransparentSetter(nullptr, 1);
-  EXPECT_EQ(pictureTransparentGetter(nullptr), 0);
+  EXPECT_EQ(pictureWidthGetter(nullptr, 0), 0);
+  EXPECT_EQ(pictureGraphicsGetter(c.g(), 0), nullptr);
+  pictureTransparentSetter(nullptr, 0, 1);
+  EXPECT_EQ(pictureTransparentGetter(nullptr, 0), 0);
   TestPicture pic(4, 4, 24);
   Draw(nullptr, pic.p(), 0, 0);
 }

@@ -129,8 +129,8 @@ TEST(GraphicsPort, TextAndFilledPolygonsFollowTheOrigin) {
 TEST(GraphicsPort, GraphicsForACanvasInItsWindowsContextIsRelativeToTheCanvas) {
   OffscreenCanvas window(64, 64);
   RuntimeObject* canvas = vx::NewGraphicsForDC(window.dc(), 20, 10, 30, 40);
-  EXPECT_EQ(graphicsWidthGetter(canvas), 20);
-  EXPECT_EQ(graphicsHeightGetter(canvas), 10);
+  EXPECT_EQ(graphicsWidthGetter(canvas, 0), 20);
+  EXPECT_EQ(graphicsHeightGetter(canvas, 0), 10);
   RuntimeGraphicsDrawLine(canvas, 0, 0, 4, 0);
   EXPECT_EQ(window.Count(kBlack), 5);
   EXPECT_EQ(window.At(30, 40), kBlack);
@@ -178,16 +178,16 @@ TEST(GraphicsPort, PortWithoutTargetDrawsNothingAndReadsZero) {
   RuntimeGraphicsFillRect(c.g(), 0, 0, 16, 16);
   RuntimeGraphicsDrawString(c.g(), nullptr, 0, 0, 0);
   EXPECT_EQ(c.Count(kWhite), 256);
-  EXPECT_EQ(graphicsWidthGetter(c.g()), 0);
+  EXPECT_EQ(graphicsWidthGetter(c.g(), 0), 0);
   EXPECT_EQ(RuntimeGraphicsTextAscent(c.g()), 0);
   EXPECT_EQ(graphicsPixelGetter(c.g(), 0, 0), 0u);
 }
 
 TEST(GraphicsPort, FontChangesReachTheNextText) {
   OffscreenCanvas c(16, 16);
-  graphicsTextSizeSetter(c.g(), 10);
+  graphicsTextSizeSetter(c.g(), 0, 10);
   int32_t small = RuntimeGraphicsTextHeight(c.g());
-  graphicsTextSizeSetter(c.g(), 30);
+  graphicsTextSizeSetter(c.g(), 0, 30);
   EXPECT_GT(RuntimeGraphicsTextHeight(c.g()), small);
   // A drawing call on another port between keeps the selected font.
   OffscreenCanvas other(8, 8);

@@ -35,32 +35,32 @@ std::vector<uint32_t> Pixels(OffscreenCanvas& c, int w, int h) {
 
 TEST(GraphicsText, StartsInSystemTwelvePlain) {
   OffscreenCanvas c(8, 8);
-  RuntimeString* font = graphicsTextFontGetter(c.g());
+  RuntimeString* font = graphicsTextFontGetter(c.g(), 0);
   EXPECT_EQ(vx::str::equalsCText(font, "System"), 0);
   vx::str::release(font);
-  EXPECT_EQ(graphicsTextSizeGetter(c.g()), 12);
-  EXPECT_EQ(graphicsBoldGetter(c.g()), 0u);
-  EXPECT_EQ(graphicsItalicGetter(c.g()), 0u);
-  EXPECT_EQ(graphicsUnderlineGetter(c.g()), 0u);
+  EXPECT_EQ(graphicsTextSizeGetter(c.g(), 0), 12);
+  EXPECT_EQ(graphicsBoldGetter(c.g(), 0), 0u);
+  EXPECT_EQ(graphicsItalicGetter(c.g(), 0), 0u);
+  EXPECT_EQ(graphicsUnderlineGetter(c.g(), 0), 0u);
 }
 
 TEST(GraphicsText, StyleBitsAreReadFromTheLowByte) {
   OffscreenCanvas c(8, 8);
-  graphicsBoldSetter(c.g(), 0x101);
-  graphicsItalicSetter(c.g(), 1);
-  graphicsUnderlineSetter(c.g(), 0x100);  // low byte 0: false
-  EXPECT_EQ(graphicsBoldGetter(c.g()), 1u);
-  EXPECT_EQ(graphicsItalicGetter(c.g()), 1u);
-  EXPECT_EQ(graphicsUnderlineGetter(c.g()), 0u);
-  graphicsBoldSetter(c.g(), 0);
-  EXPECT_EQ(graphicsBoldGetter(c.g()), 0u);
+  graphicsBoldSetter(c.g(), 0, 0x101);
+  graphicsItalicSetter(c.g(), 0, 1);
+  graphicsUnderlineSetter(c.g(), 0, 0x100);  // low byte 0: false
+  EXPECT_EQ(graphicsBoldGetter(c.g(), 0), 1u);
+  EXPECT_EQ(graphicsItalicGetter(c.g(), 0), 1u);
+  EXPECT_EQ(graphicsUnderlineGetter(c.g(), 0), 0u);
+  graphicsBoldSetter(c.g(), 0, 0);
+  EXPECT_EQ(graphicsBoldGetter(c.g(), 0), 0u);
 }
 
 TEST(GraphicsText, DrawStringSitsOnTheBaseline) {
   OffscreenCanvas c(80, 60);
   Text t("HHH");
-  graphicsTextFontSetter(c.g(), Text("Arial").get());
-  graphicsTextSizeSetter(c.g(), 20);
+  graphicsTextFontSetter(c.g(), 0, Text("Arial").get());
+  graphicsTextSizeSetter(c.g(), 0, 20);
   RuntimeGraphicsDrawString(c.g(), t.get(), 10, 40, 0);
   RECT e = c.Extent(kWhite);
   ASSERT_GE(e.left, 0) << "nothing drawn";
@@ -72,9 +72,9 @@ TEST(GraphicsText, DrawStringSitsOnTheBaseline) {
 
 TEST(GraphicsText, DrawStringUsesTheForeColor) {
   OffscreenCanvas c(80, 40);
-  graphicsForeColorSetter(c.g(), 0xFF0000);
-  graphicsTextSizeSetter(c.g(), 24);
-  graphicsBoldSetter(c.g(), 1);
+  graphicsForeColorSetter(c.g(), 0, 0xFF0000);
+  graphicsTextSizeSetter(c.g(), 0, 24);
+  graphicsBoldSetter(c.g(), 0, 1);
   RuntimeGraphicsDrawString(c.g(), Text("MM").get(), 2, 30, 0);
   EXPECT_GT(c.Count(0xFF0000), 10);
   EXPECT_EQ(c.Count(0x0000FF), 0);
@@ -92,8 +92,8 @@ TEST(GraphicsText, WrappedTextBreaksAtWordsWithTheFirstBaselineOnY) {
   OffscreenCanvas one(200, 200), wrapped(200, 200);
   Text t("word word word word word word");
   for (OffscreenCanvas* c : {&one, &wrapped}) {
-    graphicsTextFontSetter(c->g(), Text("Arial").get());
-    graphicsTextSizeSetter(c->g(), 14);
+    graphicsTextFontSetter(c->g(), 0, Text("Arial").get());
+    graphicsTextSizeSetter(c->g(), 0, 14);
   }
   RuntimeGraphicsDrawString(one.g(), t.get(), 5, 30, 0);
   RuntimeGraphicsDrawString(wrapped.g(), t.get(), 5, 30, 100);
@@ -115,8 +115,8 @@ TEST(GraphicsText, AmpersandIsPrintedInWrappedText) {
 
 TEST(GraphicsText, MeasuresFollowTheFont) {
   OffscreenCanvas c(8, 8);
-  graphicsTextFontSetter(c.g(), Text("Arial").get());
-  graphicsTextSizeSetter(c.g(), 12);
+  graphicsTextFontSetter(c.g(), 0, Text("Arial").get());
+  graphicsTextSizeSetter(c.g(), 0, 12);
   int32_t narrow = RuntimeGraphicsStringWidth(c.g(), Text("iiii").get());
   int32_t wide = RuntimeGraphicsStringWidth(c.g(), Text("WWWW").get());
   int32_t height12 = RuntimeGraphicsTextHeight(c.g());
@@ -126,7 +126,7 @@ TEST(GraphicsText, MeasuresFollowTheFont) {
   EXPECT_GE(height12, 12);  // character height 12: the cell is taller
   EXPECT_GT(ascent12, 0);
   EXPECT_LT(ascent12, height12);
-  graphicsTextSizeSetter(c.g(), 24);
+  graphicsTextSizeSetter(c.g(), 0, 24);
   EXPECT_GT(RuntimeGraphicsTextHeight(c.g()), height12);
   EXPECT_GT(RuntimeGraphicsStringWidth(c.g(), Text("WWWW").get()), wide);
 }
@@ -148,11 +148,11 @@ TEST(GraphicsText, FontNamesAreMappedAtTheHandOver) {
   } cases[] = {{"helvetica", "Arial"}, {"Times", "Times New Roman"}, {"System", "MS Sans Serif"},
                {"Tahoma", "Tahoma"}};
   for (const Case& k : cases) {
-    graphicsTextFontSetter(c.g(), Text(k.asked).get());
+    graphicsTextFontSetter(c.g(), 0, Text(k.asked).get());
     EXPECT_STREQ(SelectedFont(c.g()).lfFaceName, k.face) << k.asked;
   }
-  graphicsTextSizeSetter(c.g(), 20);
-  graphicsBoldSetter(c.g(), 1);
+  graphicsTextSizeSetter(c.g(), 0, 20);
+  graphicsBoldSetter(c.g(), 0, 1);
   LOGFONTA lf = SelectedFont(c.g());
   EXPECT_EQ(lf.lfHeight, -20);
   EXPECT_EQ(lf.lfWeight, 700);
@@ -161,10 +161,10 @@ TEST(GraphicsText, FontNamesAreMappedAtTheHandOver) {
 
 TEST(GraphicsText, HelveticaDrawsAsArial) {
   OffscreenCanvas helvetica(120, 40), arial(120, 40);
-  graphicsTextFontSetter(helvetica.g(), Text("helvetica").get());
-  graphicsTextFontSetter(arial.g(), Text("Arial").get());
+  graphicsTextFontSetter(helvetica.g(), 0, Text("helvetica").get());
+  graphicsTextFontSetter(arial.g(), 0, Text("Arial").get());
   for (OffscreenCanvas* c : {&helvetica, &arial}) {
-    graphicsTextSizeSetter(c->g(), 20);
+    graphicsTextSizeSetter(c->g(), 0, 20);
     RuntimeGraphicsDrawString(c->g(), Text("Rag Wax").get(), 2, 30, 0);
   }
   EXPECT_GT(arial.CountNot(kWhite), 20);
@@ -176,14 +176,14 @@ TEST(GraphicsText, PortsAskingAlikeShareOneFont) {
   {
     OffscreenCanvas a(8, 8), b(8, 8);
     for (OffscreenCanvas* c : {&a, &b}) {
-      graphicsTextFontSetter(c->g(), Text("Courier").get());
-      graphicsTextSizeSetter(c->g(), 17);
+      graphicsTextFontSetter(c->g(), 0, Text("Courier").get());
+      graphicsTextSizeSetter(c->g(), 0, 17);
     }
     RuntimeGraphicsTextHeight(a.g());
-    graphicsTextFontSetter(b.g(), Text("COURIER").get());  // names compare without case
+    graphicsTextFontSetter(b.g(), 0, Text("COURIER").get());  // names compare without case
     RuntimeGraphicsTextHeight(b.g());
     EXPECT_EQ(vx::FontCacheCount(), before + 1);
-    graphicsItalicSetter(b.g(), 1);
+    graphicsItalicSetter(b.g(), 0, 1);
     RuntimeGraphicsTextHeight(b.g());
     EXPECT_EQ(vx::FontCacheCount(), before + 2);
   }
@@ -192,7 +192,7 @@ TEST(GraphicsText, PortsAskingAlikeShareOneFont) {
 
 TEST(GraphicsText, UnderlineAddsPixels) {
   OffscreenCanvas plain(80, 40), under(80, 40);
-  graphicsUnderlineSetter(under.g(), 1);
+  graphicsUnderlineSetter(under.g(), 0, 1);
   RuntimeGraphicsDrawString(plain.g(), Text("ab").get(), 2, 20, 0);
   RuntimeGraphicsDrawString(under.g(), Text("ab").get(), 2, 20, 0);
   EXPECT_GT(under.CountNot(kWhite), plain.CountNot(kWhite));

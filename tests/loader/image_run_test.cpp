@@ -131,6 +131,13 @@ TEST(PackedApplications, ClassesDeclaredInCAreBuiltByTheRuntime) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(PackedApplications, AnApplicationWithoutADescriptorStarts) {
+  Outcome r = RunApp(kDir + "/no_descriptor.exe", kDir);
+  EXPECT_EQ(r.exitCode, 0u);
+  EXPECT_EQ(r.out, "probe: attach\nprobe: note started without a descriptor\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(PackedApplications, FailuresAreReportedAndEndWithStatusZero) {
   struct Case {
     const char* app;

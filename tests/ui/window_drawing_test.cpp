@@ -50,7 +50,7 @@ void OnPaint(RuntimeObject* w, RuntimeObject* g) {
   gEvents.push_back("Paint");
   gPaintGraphics = g;
   if (gKeepPaintGraphics) RetainObject(g);
-  graphicsForeColorSetter(g, kRed);
+  graphicsForeColorSetter(g, 0, kRed);
   RuntimeGraphicsFillRect(g, 20, 20, 40, 40);
   gPortHeldInPaint = CurrentPort() != nullptr;
   if (gMessageInPaint) {
@@ -58,7 +58,7 @@ void OnPaint(RuntimeObject* w, RuntimeObject* g) {
     // drawing call gets it back.
     SendMessageA(reinterpret_cast<HWND>(windowHWNDGetter(w, 0)), WM_NULL, 0, 0);
     gPortHeldInPaint = CurrentPort() != nullptr;
-    graphicsForeColorSetter(g, kBlue);
+    graphicsForeColorSetter(g, 0, kBlue);
     RuntimeGraphicsFillRect(g, 100, 20, 20, 20);
   }
   if (gCloseInPaint) RuntimeCloseWindow(w);
@@ -299,8 +299,8 @@ TEST_F(WindowDrawingTest, APaintGraphicsKeptPastThePaintDrawsNothing) {
   UpdateWindow(h);
   ASSERT_NE(gPaintGraphics, nullptr);
   RuntimeObject* kept = gPaintGraphics;
-  EXPECT_EQ(graphicsWidthGetter(kept), 0);
-  graphicsForeColorSetter(kept, kBlue);
+  EXPECT_EQ(graphicsWidthGetter(kept, 0), 0);
+  graphicsForeColorSetter(kept, 0, kBlue);
   RuntimeGraphicsFillRect(kept, 0, 0, 200, 150);
   EXPECT_EQ(CurrentPort(), nullptr);
   ReleaseObject(kept);
@@ -333,9 +333,9 @@ TEST_F(WindowDrawingTest, TheWindowsGraphicsIsOneObjectOverItsClientArea) {
   RuntimeObject* again = windowGraphicsGetter(w, 0);
   EXPECT_EQ(again, g);
   ReleaseObject(again);
-  EXPECT_EQ(graphicsWidthGetter(g), 200);
-  EXPECT_EQ(graphicsHeightGetter(g), 150);
-  graphicsForeColorSetter(g, kBlue);
+  EXPECT_EQ(graphicsWidthGetter(g, 0), 200);
+  EXPECT_EQ(graphicsHeightGetter(g, 0), 150);
+  graphicsForeColorSetter(g, 0, kBlue);
   RuntimeGraphicsFillRect(g, 100, 100, 20, 20);
   RuntimeGraphicsDrawLine(g, 0, 0, 9, 0);
   ReleaseDrawing();  // what the next message would do
@@ -344,7 +344,7 @@ TEST_F(WindowDrawingTest, TheWindowsGraphicsIsOneObjectOverItsClientArea) {
   EXPECT_EQ(ScreenPixel(h, 10, 0), Device(kOrange));
   // Closed: the Graphics the application still holds draws nothing.
   RuntimeCloseWindow(w);
-  EXPECT_EQ(graphicsWidthGetter(g), 0);
+  EXPECT_EQ(graphicsWidthGetter(g, 0), 0);
   RuntimeGraphicsFillRect(g, 0, 0, 10, 10);
   EXPECT_EQ(windowGraphicsGetter(w, 0), nullptr);
   ReleaseObject(g);
@@ -389,7 +389,7 @@ TEST_F(WindowDrawingTest, DrawIntoCopiesTheWindowShiftedIntoAnotherGraphics) {
   EXPECT_EQ(GetPixel(memory, 260, 160), control);                 // the standard control
   EXPECT_EQ(GetPixel(memory, 301, 201), RGB(0xFF, 0xFF, 0xFF));   // past its 200 x 150
   // The origin is back: drawing through g afterwards is not shifted.
-  graphicsForeColorSetter(g, kBlue);
+  graphicsForeColorSetter(g, 0, kBlue);
   RuntimeGraphicsFillRect(g, 0, 0, 5, 5);
   ReleaseDrawing();
   EXPECT_EQ(GetPixel(memory, 2, 2), Device(kBlue));

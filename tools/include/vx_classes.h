@@ -1,6 +1,7 @@
 /* Application code in C: the object header and class record as the runtime
-   lays them out, and the prototypes of the object, start-up, event-loop and
-   exception routines. Include after vxapp.h. Functions that raise or catch
+   lays them out, the instance sizes of the built-in classes, and the
+   declarations of classes and the application descriptor. Include after
+   vxapp.h (vx_runtime.h includes both). Functions that raise or catch
    are written in assembler with vx_classes.inc: C cannot place the records the
    runtime reads after calls and at function ends. */
 #ifndef VX_CLASSES_H
@@ -29,29 +30,15 @@ typedef struct ClassRecord {
   RuntimeString* name;
 } ClassRecord;
 
-void RuntimeInit(const void* applicationDescriptor);
-void RuntimeRun(void);
-void ApplicationQuit(void);
-RuntimeObject* getAppObject(void);
-RuntimeString* win32getCommandLine(void);
-RuntimeObject* RuntimeNewObject(int classIndex);
-RuntimeObject* RuntimeLockObject(RuntimeObject* object);
-void RuntimeUnlockObject(RuntimeObject* object);
-int RuntimeObjectIsa(RuntimeObject* object, int classIndex);
-RuntimeObject* RuntimeProjectObject(int number);
-int RuntimeDebugMemoryUsed(void);
-
-void RuntimeRaiseException(RuntimeObject* exception);
-void RuntimeNilObject(void);
-RuntimeString* RuntimeDebugObjectClass(RuntimeObject* self, int n);
-
 /* The instance sizes of the built-in classes: VX_SIZE_Application is 28, and
    so on (vx_builtin_classes.def). vxlink warns about an application class
    smaller than its superclass. */
 enum {
 #define VX_BUILTIN_CLASS(identifier, name, size) VX_SIZE_##identifier = size,
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) VX_SIZE_##identifier = size,
 #include "vx_builtin_classes.def"
 #undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
 };
 
 /* ---- declaring classes and the application descriptor in C ----------------

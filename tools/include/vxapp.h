@@ -1,9 +1,9 @@
 /* Application code in C: the string record of the runtime and string
    literals in the form the runtime expects of an image, and the spelling of
-   imports that C cannot write directly.
+   imports that C cannot write directly. The runtime's routines are declared
+   in vx_runtime.h, which includes this header.
 
-   Imports: a call of an undeclared-here runtime routine is an import by its
-   name (cdecl). A shared-library routine is declared with the name
+   Imports: a call of a runtime routine is an import by its name (cdecl). A shared-library routine is declared with the name
    vx$X<library>$<routine>, which the linker turns into "!X<library>!<routine>":
        __declspec(dllimport) is NOT used; declare
        extern int __stdcall vx$Xuser32$MessageBoxA(void*, const char*, const char*, unsigned);
@@ -33,13 +33,5 @@ _Static_assert(sizeof(RuntimeString) == 16, "string record size");
     char text[sizeof(literal)];                                                     \
   } name##_buffer = {sizeof(literal) - 1 < 256 ? sizeof(literal) - 1 : 255, literal}; \
   static RuntimeString name = {1, (unsigned char*)&name##_buffer, sizeof(literal) - 1, sizeof(literal) - 1}
-
-/* The routines of the runtime this header knows the prototypes of. */
-void RuntimeLockString(RuntimeString* s);
-void RuntimeUnlockString(RuntimeString* s);
-RuntimeString* RuntimeAddString(RuntimeString* a, RuntimeString* b);
-int RuntimeStringCompare(RuntimeString* a, RuntimeString* b);
-const char* StringGetCString(RuntimeString* s);
-const unsigned char* StringGetPString(RuntimeString* s);
 
 #endif

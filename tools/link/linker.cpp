@@ -24,8 +24,8 @@ struct RuntimeName {
 };
 const RuntimeName kRuntimeNames[] = {
 #define VX_FAMILY(title)
-#define VX_BUILT(name) {#name, true},
-#define VX_BUILT_WIN32(name) {#name, true},
+#define VX_BUILT(name, ...) {#name, true},
+#define VX_BUILT_WIN32(name, ...) {#name, true},
 #define VX_MISSING(name) {#name, false},
 #include "runtime/entry/entry_points.def"
 #undef VX_FAMILY
@@ -48,8 +48,10 @@ struct BuiltInClass {
 };
 const BuiltInClass kBuiltInClasses[] = {
 #define VX_BUILTIN_CLASS(identifier, name, size) {name, size},
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) {name, size},
 #include "tools/include/vx_builtin_classes.def"
 #undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
 };
 
 // An application class smaller than its superclass would put its fields over
@@ -304,6 +306,8 @@ bool LinkObjects(const std::vector<CoffObject>& objects, const LinkOptions& opti
     dataLength = AlignUp(dataLength, 4);
     descriptor = {Space::Data, uint32_t(dataLength)};  // an application with no classes and no project items
     dataLength += 8;
+    // Code that passes the descriptor to RuntimeInit refers to it by name.
+    globals["_" + options.descriptor] = descriptor;
   } else if (descriptor.space != Space::Data) {
     *error = "the application descriptor " + options.descriptor + " is not data";
     return false;

@@ -37,6 +37,9 @@ bool Parse(const std::string& path, vxtools::WindowSource* w) {
     std::cerr << path << ": " << error << "\n";
     return false;
   }
+  for (const std::string& warning : vxtools::CheckPropertyNames(*w)) {
+    std::cerr << path << ": warning: " << warning << "\n";
+  }
   return true;
 }
 }  // namespace

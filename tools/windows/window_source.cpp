@@ -176,13 +176,19 @@ bool ParseWindowSource(const std::string& text, WindowSource* out, std::string* 
       int32_t index = 0;
       if (w[0] == "window") {
         if (sawWindow) return fail("a second window");
-        if (w.size() != 2 || !Number(w[1], &index)) return fail("window takes one class index");
+        if ((w.size() != 2 && w.size() != 3) || !Number(w[1], &index)) {
+          return fail("window takes a class index and, optionally, the built-in class it is");
+        }
         out->classIndex = index;
+        if (w.size() == 3) out->kind = w[2];
+        out->line = number;
         sawWindow = true;
       } else if (w[0] == "control") {
         if (!sawWindow) return fail("a control before the window");
-        if (w.size() != 2 || !Number(w[1], &index)) return fail("control takes one class index");
-        out->controls.push_back({index, {}});
+        if ((w.size() != 2 && w.size() != 3) || !Number(w[1], &index)) {
+          return fail("control takes a class index and, optionally, the built-in class it is");
+        }
+        out->controls.push_back({index, {}, w.size() == 3 ? w[2] : "", number, {}});
       } else if (w[0] == "binding") {
         WindowSource::Binding b;
         if (w.size() != 8 || !Number(w[1], &b.source) || !Number(w[3], &b.target) || !Number(w[5], &b.binder)) {
@@ -204,8 +210,13 @@ bool ParseWindowSource(const std::string& text, WindowSource* out, std::string* 
     std::string value;
     if (!Value(t.substr(eq + 1), &value)) return fail("a malformed quoted value");
     if (!out->bindings.empty()) return fail("a property after the bindings");
-    if (out->controls.empty()) out->pairs.push_back({name, value});
-    else out->controls.back().pairs.push_back({name, value});
+    if (out->controls.empty()) {
+      out->pairs.push_back({name, value});
+      out->lines.push_back(number);
+    } else {
+      out->controls.back().pairs.push_back({name, value});
+      out->controls.back().lines.push_back(number);
+    }
   }
   if (!sawWindow) return fail("no window");
   return true;

@@ -2,10 +2,10 @@
 // from the description stream (compact integers and counted strings).
 //
 //   # a comment
-//   window 0                 the window's class index
-//     Title = "Hello, world"
-//     Frame = 0
-//   control 1                a control of class index 1
+//   window 0 Window          the window's class index, and optionally the
+//     Title = "Hello, world"   built-in class it is (or derives from), so
+//     Frame = 0                vxdesc can check the property names
+//   control 1 PushButton     a control of class index 1, a PushButton
 //     Name = PushButton1
 //     Left = 20
 //   binding 0 "" 1 "" 7 "" "Value"
@@ -26,6 +26,9 @@ struct WindowSource {
   struct Control {
     int32_t classIndex = 0;
     std::vector<std::pair<std::string, std::string>> pairs;
+    std::string kind;        // the built-in class named in the source, or ""
+    int line = 0;            // the source line of the control
+    std::vector<int> lines;  // the source line of each pair
   };
   struct Binding {
     int32_t source = 0, target = 0, binder = 0;
@@ -33,6 +36,9 @@ struct WindowSource {
   };
   int32_t classIndex = 0;
   std::vector<std::pair<std::string, std::string>> pairs;
+  std::string kind;
+  int line = 0;
+  std::vector<int> lines;
   std::vector<Control> controls;
   std::vector<Binding> bindings;
 };
@@ -44,5 +50,11 @@ std::vector<unsigned char> EncodeWindowDescription(const WindowSource& w);
 // False with a message when the bytes are not exactly one description.
 bool DecodeWindowDescription(const std::vector<unsigned char>& bytes, WindowSource* out, std::string* error);
 std::string FormatWindowSource(const WindowSource& w);
+
+// Warnings for the names a description sets that the built-in class its
+// source names does not have, or cannot set ("line 23: PushButton has no
+// property Captoin"). Windows and controls without a class name are not
+// checked.
+std::vector<std::string> CheckPropertyNames(const WindowSource& w);
 
 }  // namespace vxtools

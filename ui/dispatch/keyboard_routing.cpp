@@ -73,11 +73,13 @@ bool RouteKeyboard(const MSG* m) {
   for (HWND h = m->hwnd; h && !pane; h = GetParent(h)) pane = Pane::FromHandle(h);
   if (!pane) return false;
   WindowPane* window = pane->Window() ? pane->Window() : static_cast<WindowPane*>(pane);
+  PaneInUse use(window);
   if (gHooks.menuShortcut && gHooks.menuShortcut(m)) return true;
   int modifiers = (GetKeyState(VK_CONTROL) < 0 ? kModControl : 0) | (GetKeyState(VK_SHIFT) < 0 ? kModShift : 0);
   int vk = static_cast<int>(m->wParam);
   Pane* focus = window->FocusPane();
   if (focus && focus->KeyDown(KeyCodeOfVirtualKey(vk), 0, modifiers)) return true;
+  if (window->Closing()) return true;
   if (focus != window && window->WindowKeyDown(vk & 0xFF, modifiers)) return true;
   if (!IsWindow(window->Handle()) || window->Closing()) return true;
   switch (vk) {

@@ -33,7 +33,9 @@ void BringWindowsUpToDate() {
 
 bool PaneHasCapture() { return ui::CapturePane() != nullptr; }
 void FocusIdle() {
-  if (ui::Pane* p = ui::FocusPane()) p->Idle();
+  ui::Pane* p = ui::FocusPane();
+  ui::PaneInUse use(p);
+  if (p) p->Idle();
 }
 bool Route(const void* message) { return ui::RouteKeyboard(static_cast<const MSG*>(message)); }
 int32_t OpenWindows() { return ui::OpenViewWindowCount(); }

@@ -48,6 +48,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   LeavingDrawing leaving;
   NativeControlPane* pane = NativeControlPane::FromControlHandle(hwnd);
   if (!pane) return DefWindowProcA(hwnd, msg, wp, lp);
+  PaneInUse use(pane);
   return pane->SubclassProc(hwnd, msg, wp, lp);
 }
 
@@ -169,6 +170,25 @@ void Pane::SetBoundsField(const Rect16& r) {
   height_ = r.bottom - r.top;
 }
 
+void Pane::Use() {
+  ++useCount_;
+  if (window_) window_->Use();
+}
+
+void Pane::Unuse() {
+  --useCount_;
+  // The window's last use may delete this pane: nothing of it is read after.
+  if (WindowPane* w = window_) w->Unuse();
+  else if (useCount_ == 0) LastUseEnded();
+}
+
+void Pane::ForgetHandles() {
+  for (Pane* p = firstInner_; p; p = p->next_) p->ForgetHandles();
+  ForgetPane(this);
+  if (hwnd_) ControlPanes().erase(hwnd_);
+  hwnd_ = nullptr;
+}
+
 void Pane::AttachControl(RuntimeObject* control) {
   if (control_) {
     ReportAssertion(kAssertConsistency, "pane", 1);
@@ -178,9 +198,11 @@ void Pane::AttachControl(RuntimeObject* control) {
 }
 
 bool Pane::MouseDown(int x, int y, int modifiers) {
-  // Containers offer the click to their inner panes, topmost first.
+  // Containers offer the click to their inner panes, topmost first; a handler
+  // that closed the window ends the offer.
   for (Pane* p = LastInner(); p; p = p->previous_) {
     if (p->Showing() && p->Contains(x, y) && p->MouseDown(x, y, modifiers)) return true;
+    if (window_ && window_->Closing()) return true;
   }
   return false;
 }
@@ -188,6 +210,7 @@ bool Pane::MouseDown(int x, int y, int modifiers) {
 bool Pane::RightMouseDown(int x, int y, int modifiers) {
   for (Pane* p = LastInner(); p; p = p->previous_) {
     if (p->Showing() && p->Contains(x, y) && p->RightMouseDown(x, y, modifiers)) return true;
+    if (window_ && window_->Closing()) return true;
   }
   return false;
 }
@@ -364,6 +387,7 @@ LRESULT NativeControlPane::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     c.insideMouseDown = true;
     w->MouseMove(static_cast<short>(LOWORD(lp)) + Bounds().left, static_cast<short>(HIWORD(lp)) + Bounds().top);
     c.insideMouseDown = false;
+    if (w->Closing() || !Handle()) return 0;  // a handler closed the window: the control is gone
     return CallOriginal(hwnd, msg, wp, lp);
   }
   if (msg == WM_NCLBUTTONUP || msg == WM_NCRBUTTONUP || msg == WM_RBUTTONUP) {

@@ -86,6 +86,8 @@ class Pane {
   virtual bool IsGroupBox() const { return false; }
   // The focus pane's share of every loop pass (a caret, a live update).
   virtual void Idle() {}
+  // The use count of a pane without a window (a WindowPane) fell to 0.
+  virtual void LastUseEnded() {}
 
   void AttachControl(RuntimeObject* control);  // once; a second time is an assertion failure
   RuntimeObject* Control() const { return control_; }
@@ -117,10 +119,13 @@ class Pane {
   Pane* FirstInner() const { return firstInner_; }
   Pane* LastInner() const;
 
-  // Use count: a pane is not deleted while it is positive (a handler of its own
-  // is running); deletion waits for the end of the loop pass.
-  void Use() { ++useCount_; }
-  void Unuse() { --useCount_; }
+  // Use count: positive while code of the framework that may run application
+  // code is working with the pane. A use counts for the pane's window too, and
+  // no pane of a window is deleted while the window's count is positive: a
+  // window closed from a handler takes its Win32 windows down at once and
+  // deletes its panes when the last use ends. After Unuse the pane may be gone.
+  void Use();
+  void Unuse();
   int32_t UseCount() const { return useCount_; }
 
   // The pane of a window handle: window long 0 of "VXWindow" and "VX_Pane"
@@ -129,6 +134,10 @@ class Pane {
 
  // Stores the bounds without moving anything.
   void SetBoundsField(const Rect16& r);
+
+  // After its Win32 window went with the top-level window: the pane and those
+  // inside it hold no handle, capture, focus or hover any more.
+  void ForgetHandles();
 
  protected:
   void SetHandle(HWND h) { hwnd_ = h; }
@@ -250,12 +259,20 @@ class WindowPane : public Pane {
   void MarkToShow(bool on) { toShow_ = on; }
   bool MarkedToShow() const { return toShow_; }
   // Clears the focus, destroys the Win32 window (its children with it) and
-  // deletes the panes, deepest first.
+  // deletes the panes, deepest first; while the window is in use the panes
+  // are deleted when the last use ends.
   void DestroyPanes();
   bool TornDown() const { return tornDown_; }
+  // Deletes the window pane now, or, while it is in use, takes it down now and
+  // deletes it when the last use ends.
+  void DeleteWhenUnused();
+  void LastUseEnded() override;
 
  protected:
   void RemoveFromLists();
+  // The menu bar outlives the window that carries it: it is detached before
+  // the window goes and given to the next document window.
+  void HandOnMenuBar();
   bool removed_ = false;
 
  private:
@@ -267,6 +284,25 @@ class WindowPane : public Pane {
   bool hasMenu_ = false;
   bool toShow_ = false;
   bool tornDown_ = false;
+  bool panesPending_ = false;
+  bool deletePending_ = false;
+};
+
+// Holds a use of a pane (and so of its window) for a scope: every entry from
+// the window system or the loop into code that may run application code.
+class PaneInUse {
+ public:
+  explicit PaneInUse(Pane* p) : p_(p) {
+    if (p_) p_->Use();
+  }
+  ~PaneInUse() {
+    if (p_) p_->Unuse();
+  }
+  PaneInUse(const PaneInUse&) = delete;
+  PaneInUse& operator=(const PaneInUse&) = delete;
+
+ private:
+  Pane* p_;
 };
 
 // Frame styles of a kind (the table of frame kinds).

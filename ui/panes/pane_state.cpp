@@ -29,10 +29,11 @@ bool gClassesRegistered = false;
 LRESULT CALLBACK PaneProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LeavingDrawing leaving;
   if (msg == 0x7FFF) return DefWindowProcA(hwnd, msg, wp, lp);  // the movie player's message; no movies here
+  Pane* pane = reinterpret_cast<Pane*>(GetWindowLongA(hwnd, 0));
+  PaneInUse use(pane);
   LRESULT routed = 0;
   if (RouteChildNotification(hwnd, msg, wp, lp, &routed)) return routed;
   RefreshCurrentMessage(hwnd, msg, wp, lp);
-  Pane* pane = reinterpret_cast<Pane*>(GetWindowLongA(hwnd, 0));
   switch (msg) {
     case WM_PAINT: {
       if (!pane || pane->PaintingSuppressed()) break;
@@ -76,6 +77,7 @@ LRESULT CALLBACK PaneProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP: case WM_RBUTTONUP: {
       if (pane && gCapture) {
         Pane* captured = gCapture;
+        PaneInUse held(captured);
         SetCapturePane(nullptr);
         captured->MouseUp(static_cast<short>(LOWORD(lp)) + pane->Bounds().left,
                           static_cast<short>(HIWORD(lp)) + pane->Bounds().top);
@@ -227,10 +229,11 @@ void TrackMouseAtMessage() {
 void TrackMouseAt(POINT at) {
   if (at.x == gLastCursor.x && at.y == gLastCursor.y) return;
   gLastCursor = at;
-  if (gCapture) {
-    WindowPane* w = gCapture->Window() ? gCapture->Window() : static_cast<WindowPane*>(gCapture);
+  if (Pane* captured = gCapture) {
+    PaneInUse use(captured);
+    WindowPane* w = captured->Window() ? captured->Window() : static_cast<WindowPane*>(captured);
     POINT c = ScreenToClientPoint(w->Handle(), at);
-    gCapture->MouseDrag(c.x, c.y);
+    captured->MouseDrag(c.x, c.y);
     return;
   }
   HWND under = WindowFromPoint(at);
@@ -240,9 +243,11 @@ void TrackMouseAt(POINT at) {
   if (gHovered && gHovered != window) {
     WindowPane* left = gHovered;
     gHovered = nullptr;
+    PaneInUse use(left);
     left->MouseLeft();
   }
   bool cursorSet = false;
+  PaneInUse use(window);
   if (window) {
     HWND modal = FrontModal();
     if (modal && modal != window->Handle()) {
@@ -258,7 +263,7 @@ void TrackMouseAt(POINT at) {
         window->MouseEntered();
       }
       window->MouseMove(c.x, c.y);
-      cursorSet = window->AdjustCursor(c.x, c.y);
+      if (!window->Closing()) cursorSet = window->AdjustCursor(c.x, c.y);
     }
   }
   if (!cursorSet) SetCursor(LoadCursorA(nullptr, IDC_ARROW));

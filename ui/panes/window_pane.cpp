@@ -133,6 +133,7 @@ WindowPane::WindowPane(RuntimeString* title, const Rect16& bounds, int frameKind
 WindowPane::~WindowPane() {
   DestroyPanes();
   RemoveFromLists();
+  HandOnMenuBar();
   HWND h = Handle();
   if (h && IsWindow(h)) {
     SetWindowLongA(h, 0, 0);
@@ -147,7 +148,24 @@ void WindowPane::RemoveFromLists() {
   ForgetPane(this);
   RemoveWindow(this);
   if (Handle()) RemoveModal(Handle());
-  if (Frames().firstDocumentWindow == this) Frames().firstDocumentWindow = nullptr;
+  HandOnMenuBar();
+}
+
+void WindowPane::HandOnMenuBar() {
+  FrameState& frames = Frames();
+  if (frames.firstDocumentWindow != this) return;
+  frames.firstDocumentWindow = nullptr;
+  if (hasMenu_ && Handle() && IsWindow(Handle())) SetMenu(Handle(), nullptr);
+  hasMenu_ = false;
+  if (!frames.menuBar || frames.mdi) return;
+  for (WindowPane* w = FirstWindow(); w; w = w->NextWindow()) {
+    if (w != this && !w->removed_ && w->Handle() && (w->frameKind_ == 0 || w->frameKind_ == 8)) {
+      frames.firstDocumentWindow = w;
+      w->hasMenu_ = true;
+      SetMenu(w->Handle(), frames.menuBar);
+      return;
+    }
+  }
 }
 
 void WindowPane::DestroyPanes() {
@@ -160,6 +178,7 @@ void WindowPane::DestroyPanes() {
   // window of their own left to take down.
   if (HWND h = Handle()) {
     RemoveModal(h);
+    HandOnMenuBar();
     if (IsWindow(h)) {
       SetWindowLongA(h, 0, 0);
       DestroyWindow(h);
@@ -167,7 +186,28 @@ void WindowPane::DestroyPanes() {
     SetHandle(nullptr);
   }
   tornDown_ = true;
+  for (Pane* p = FirstInner(); p; p = p->Next()) p->ForgetHandles();
+  if (UseCount() > 0) {
+    panesPending_ = true;  // code below a handler still works with them
+    return;
+  }
+  panesPending_ = false;
   while (Pane* p = FirstInner()) delete p;
+}
+
+void WindowPane::DeleteWhenUnused() {
+  if (UseCount() == 0) {
+    delete this;
+    return;
+  }
+  DestroyPanes();
+  RemoveFromLists();
+  deletePending_ = true;
+}
+
+void WindowPane::LastUseEnded() {
+  if (panesPending_) DestroyPanes();
+  if (deletePending_) delete this;
 }
 
 POINT WindowPane::ClientOrigin() const {
@@ -189,10 +229,12 @@ Rect16 WindowPane::ReadClientBounds() const {
 }
 
 bool WindowPane::DispatchMouseDown(int x, int y, int modifiers, bool right) {
+  PaneInUse use(this);
   for (Pane* p = LastInner(); p; p = p->Previous()) {
     if (!p->Showing() || !p->Contains(x, y)) continue;
     bool consumed = right ? p->RightMouseDown(x, y, modifiers) : p->MouseDown(x, y, modifiers);
-    if (consumed) return true;
+    // A handler that closed the window ends the dispatch: the click is taken.
+    if (consumed || Closing()) return true;
   }
   return false;
 }
@@ -250,7 +292,7 @@ void WindowPane::SetBounds(const Rect16& r, bool redraw) {
   MoveWindow(Handle(), w.left, w.top, w.right - w.left, w.bottom - w.top, redraw);
 }
 
-void WindowPane::Close() { delete this; }
+void WindowPane::Close() { DeleteWhenUnused(); }
 
 void WindowPane::Paint(HDC dc) {}
 
@@ -290,6 +332,7 @@ bool RouteChildNotification(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
   if (!from) return false;
   NativeControlPane* pane = NativeControlPane::FromControlHandle(from);
   if (!pane) return false;
+  PaneInUse use(pane);
   switch (msg) {
     case WM_COMMAND: pane->CommandNotification(HIWORD(wp)); return false;
     case WM_NOTIFY: pane->Notify(reinterpret_cast<NMHDR*>(lp)); return false;
@@ -429,8 +472,9 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LeavingDrawing leaving;
   RefreshCurrentMessage(hwnd, msg, wp, lp);
   LRESULT result = 0;
-  if (RouteChildNotification(hwnd, msg, wp, lp, &result)) return result;
   WindowPane* w = reinterpret_cast<WindowPane*>(GetWindowLongA(hwnd, 0));
+  PaneInUse use(w);
+  if (RouteChildNotification(hwnd, msg, wp, lp, &result)) return result;
   if (w && HandleWindowMessage(w, hwnd, msg, wp, lp, &result)) return result;
   return DefWindowProcA(hwnd, msg, wp, lp);
 }

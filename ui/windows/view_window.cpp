@@ -38,7 +38,9 @@ HCURSOR CursorOf(RuntimeObject* mouseCursor) {
                      : nullptr;
 }
 
-void DeletePane(void* item) { delete static_cast<RuntimeViewWindow*>(item); }
+// A nested loop pass (a modal window opened by a handler) may come here while
+// code below the handler still works with the window.
+void DeletePane(void* item) { static_cast<RuntimeViewWindow*>(item)->DeleteWhenUnused(); }
 
 Rect16 Offset(Rect16 r, int dl, int dt, int dr, int db) {
   r.left = static_cast<int16_t>(r.left + dl);
@@ -171,6 +173,7 @@ void RuntimeViewWindow::Deactivate() {
 }
 
 bool RuntimeViewWindow::AdjustCursor(int x, int y) {
+  if (closing_) return false;
   if (HCURSOR app = CursorOf(ApplicationMouseCursor())) {
     SetCursor(app);
     return true;

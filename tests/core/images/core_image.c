@@ -1,7 +1,6 @@
 /* The C side of the core image: the application class's routines, output,
    and the scenario picked by the first word after the program name. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,

@@ -2,7 +2,7 @@
    imported under two spellings, string literals, pointers in data to data and
    to code, uninitialised data, and assembler code with call-site and
    function-end records. */
-#include "vxapp.h"
+#include "vx_runtime.h"
 
 extern void vx$Xvxprobe$ProbeNote(const char* text);
 extern int vx$XVXPROBE$ProbeSum(int a, int b);

@@ -2,14 +2,11 @@
    implementing it with a constructor, methods, a menu handler and a virtual
    method table, an instance project item, an Application subclass with an
    Open handler, and the settings. vx_main reports what the runtime built. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,
                                             unsigned long* written, void* overlapped);
-void* FindVTableCode(RuntimeObject* object, unsigned slot);
-void* FindInterfaceVTableCode(RuntimeObject* object, unsigned slot, int interfaceClassIndex);
 
 static void say(const char* text) {
   unsigned n = 0;

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
+#include "runtime/objects/properties.h"
 #include "tests/ui/controls/control_window.h"
+#include "tests/ui/controls/freed_memory.h"
 #include "tests/ui/description_builder.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_objects.h"
@@ -78,6 +81,25 @@ void OnMouseUp(RuntimeObject* o, int32_t x, int32_t y) {
   gEvents.push_back(NameOf(o) + " MouseUp " + std::to_string(x) + "," + std::to_string(y));
 }
 
+// A handler that closes its own window: the event that does it, and whether it
+// then lets a loop pass dispose of what was closed (as a modal box would).
+std::string gCloseOn;
+bool gPassAfterClose = false;
+RuntimeObject* gWindow = nullptr;
+void CloseIfAsked(RuntimeObject* o, const std::string& event) {
+  gEvents.push_back(NameOf(o) + " " + event);
+  if (gCloseOn != NameOf(o) + " " + event || !gWindow) return;
+  RuntimeCloseWindow(gWindow);
+  if (gPassAfterClose) DisposeDeferred();
+}
+uint32_t OnClosingMouseDown(RuntimeObject* o, int32_t, int32_t) {
+  CloseIfAsked(o, "MouseDown");
+  return 0;  // not taken: the panes below would be offered the click
+}
+void OnClosingMouseMove(RuntimeObject* o, int32_t, int32_t) { CloseIfAsked(o, "MouseMove"); }
+void OnClosingPaint(RuntimeObject* o, RuntimeObject*) { CloseIfAsked(o, "Paint"); }
+void OnClosingChange(RuntimeObject* o) { CloseIfAsked(o, "Change"); }
+
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
   PrependHook(cls, s, routine, 0);
@@ -103,6 +125,10 @@ int KindIndex(const char* kind) {
   return -1;
 }
 
+constexpr int kClosingCanvas = 1 + int(sizeof kKinds / sizeof *kKinds);
+constexpr int kClosingButton = kClosingCanvas + 1;
+constexpr int kClosingPopup = kClosingButton + 1;
+
 struct ControlClasses : ::testing::Test {
   void SetUp() override {
     gEvents.clear();
@@ -113,7 +139,7 @@ struct ControlClasses : ::testing::Test {
     ClassRecord* window = NewClassRecord("ProbeWindow");
     window->superclass = WindowClass();
     window->instanceSize = kWindowInstanceSize;
-    ResetApplicationClassTable(1 + int(sizeof kKinds / sizeof *kKinds));
+    ResetApplicationClassTable(kClosingPopup + 1);
     SetApplicationClass(0, window);
     for (const char* kind : kKinds) {
       ClassRecord* base = FindClassC(kind);
@@ -131,8 +157,30 @@ struct ControlClasses : ::testing::Test {
       }
       SetApplicationClass(KindIndex(kind), cls);
     }
+    // Application class 1 + kinds: a canvas and a push button whose handlers
+    // may close the window.
+    ClassRecord* closingCanvas = NewClassRecord("");
+    closingCanvas->superclass = FindClassC("Canvas");
+    closingCanvas->instanceSize = closingCanvas->superclass->instanceSize;
+    AddHook(closingCanvas, "MouseDown", reinterpret_cast<void*>(OnClosingMouseDown));
+    AddHook(closingCanvas, "MouseMove", reinterpret_cast<void*>(OnClosingMouseMove));
+    AddHook(closingCanvas, "Paint", reinterpret_cast<void*>(OnClosingPaint));
+    SetApplicationClass(kClosingCanvas, closingCanvas);
+    ClassRecord* closingButton = NewClassRecord("");
+    closingButton->superclass = FindClassC("PushButton");
+    closingButton->instanceSize = closingButton->superclass->instanceSize;
+    AddHook(closingButton, "MouseMove", reinterpret_cast<void*>(OnClosingMouseMove));
+    SetApplicationClass(kClosingButton, closingButton);
+    ClassRecord* closingPopup = NewClassRecord("");
+    closingPopup->superclass = FindClassC("PopupMenu");
+    closingPopup->instanceSize = closingPopup->superclass->instanceSize;
+    AddHook(closingPopup, "Change", reinterpret_cast<void*>(OnClosingChange));
+    SetApplicationClass(kClosingPopup, closingPopup);
+    gCloseOn.clear();
+    gPassAfterClose = false;
   }
   void TearDown() override {
+    gWindow = nullptr;
     if (window) {
       RuntimeCloseWindow(window);
       ReleaseObject(window);
@@ -150,6 +198,7 @@ struct ControlClasses : ::testing::Test {
                            {"Left", "760"}, {"Top", "560"}, {"Width", "400"}, {"Height", "300"}};
     std::vector<unsigned char> d = uitest::Describe(0, pairs, controls);
     window = RuntimeCreateWindow(d.data(), nullptr);
+    gWindow = window;
     vxtest::Pump();
     return window;
   }
@@ -372,4 +421,127 @@ TEST_F(ControlClasses, WithoutDesignValuesNothingIsSelectedAndTheBarFills) {
   EXPECT_EQ(progressMaximumGetter(Get("Bar"), 0), 100);
   EXPECT_EQ(SendMessageA(Hwnd("Bar"), PBM_GETRANGE, FALSE, 0), 100);
   EXPECT_TRUE(gEvents.empty());
+}
+
+TEST_F(ControlClasses, InstanceSizesAreTheToolchains) {
+  // vxlink and vx_classes.h take the window and control sizes from this table;
+  // an application subclass of a control lays its fields out after them.
+  struct Entry {
+    const char* name;
+    uint32_t size;
+  } table[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size)
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) {name, size},
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
+  };
+  for (const Entry& e : table) {
+    ClassRecord* cls = FindClassC(e.name);
+    ASSERT_NE(cls, nullptr) << e.name;
+    EXPECT_EQ(cls->instanceSize, e.size) << e.name;
+  }
+}
+
+TEST_F(ControlClasses, PropertyNamesAreTheToolchains) {
+  // vxdesc warns of a property the class does not have by this list; every
+  // name the runtime answers to for a window or control class must be in it,
+  // in the order FindProperty finds them, and nothing else.
+  struct Line {
+    std::string cls, name, type, access;
+  };
+  std::vector<Line> listed = {
+#define VX_PROPERTY(cls, name, type, access) {cls, name, type, access},
+#include "tools/include/vx_builtin_properties.def"
+#undef VX_PROPERTY
+  };
+  const char* const classes[] = {
+#define VX_BUILTIN_CLASS(identifier, name, size)
+#define VX_BUILTIN_CONTROL_CLASS(identifier, name, size) name,
+#include "tools/include/vx_builtin_classes.def"
+#undef VX_BUILTIN_CLASS
+#undef VX_BUILTIN_CONTROL_CLASS
+  };
+  std::vector<Line> actual;
+  for (const char* name : classes) {
+    ClassRecord* cls = FindClassC(name);
+    ASSERT_NE(cls, nullptr) << name;
+    for (const ClassRecord* c = cls; c; c = c->superclass) {
+      for (int32_t i = 0; const PropertyEntry* p = OwnProperty(c, i); ++i) {
+        if (FindProperty(cls, p->name, int32_t(strlen(p->name))) != p) continue;  // hidden by a subclass
+        const PropertyType* type = static_cast<const PropertyType*>(p->type);
+        std::string typeName = !type                         ? ""
+                               : type->kind == kClassRecordKind
+                                   ? std::string(str::text(static_cast<const ClassRecord*>(p->type)->name), size_t(str::length(static_cast<const ClassRecord*>(p->type)->name)))
+                                   : type->name;
+        actual.push_back({name, p->name, typeName, p->setter ? "" : "read-only"});
+      }
+    }
+  }
+  std::string want, got;
+  for (const Line& l : listed) want += l.cls + " " + l.name + " " + l.type + " " + l.access + "\n";
+  for (const Line& l : actual) got += l.cls + " " + l.name + " " + l.type + " " + l.access + "\n";
+  if (want != got) {
+    std::string lines;
+    for (const Line& l : actual)
+      lines += "VX_PROPERTY(\"" + l.cls + "\", \"" + l.name + "\", \"" + l.type + "\", \"" + l.access + "\")\n";
+    ADD_FAILURE() << "tools/include/vx_builtin_properties.def should read:\n" << lines;
+  }
+}
+
+// A handler may close its own window from any event a pane runs: nothing the
+// framework does after the handler returns touches a freed pane (freed memory
+// here is filled and never reused, so a read of it crashes and a write shows),
+// the click goes no further, and the panes are gone once the message is done.
+TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) {
+  struct Case {
+    const char* closeOn;
+    bool pass;  // a loop pass runs inside the handler after the close
+  };
+  const Case kCases[] = {{"Top MouseDown", false}, {"Top MouseDown", true},   {"Go MouseMove", false},
+                         {"Go MouseMove", true},   {"Top Paint", false},      {"Top Paint", true},
+                         {"Pick Change", false},   {"Pick Change", true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::string(k.closeOn) + (k.pass ? " with a loop pass" : ""));
+    ASSERT_TRUE(vxtest::FreedMemoryIntact());
+    gEvents.clear();
+    Open({{kClosingCanvas, Control("Below", 10, 10, 200, 150)},
+          {kClosingCanvas, Control("Top", 20, 20, 100, 100)},
+          {kClosingButton, Control("Go", 250, 20, 80, 24, {{"Caption", "Go"}})},
+          {kClosingPopup, Control("Pick", 250, 60, 100, 20, {{"InitialValue", "One\rTwo"}})}});
+    ASSERT_NE(window, nullptr);
+    HWND top = Hwnd("Top");
+    HWND go = static_cast<PushButtonPane*>(AsControl(Get("Go"))->pane)->Button();
+    HWND frame = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
+    vxtest::Pump();
+    gEvents.clear();
+    gCloseOn = k.closeOn;
+    gPassAfterClose = k.pass;
+    if (gCloseOn == "Top MouseDown") {
+      SendMessageA(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "Below MouseDown"), 0);
+    } else if (gCloseOn == "Go MouseMove") {
+      SendMessageA(go, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+    } else if (gCloseOn == "Pick Change") {
+      RuntimePopupSelectionSetter(Get("Pick"), 0, 1);  // as compiled code sets ListIndex
+    } else {
+      RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), gCloseOn), 1);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(windowHWNDGetter(window, 0), 0);
+    vxtest::Pump();
+    DisposeDeferred();
+    EXPECT_TRUE(vxtest::FreedMemoryIntact());
+    EXPECT_EQ(FirstViewWindow(), nullptr);
+    gCloseOn.clear();
+    gWindow = nullptr;
+    ReleaseObject(window);
+    window = nullptr;
+    if (turn) {
+      ReleaseMutex(turn);
+      CloseHandle(turn);
+      turn = nullptr;
+    }
+  }
 }

@@ -124,9 +124,9 @@ TEST_F(DisplayControls, ACanvasPaintsThroughAGraphicsRelativeToItself) {
   vxtest::TestWindow w;
   LogRelay relay(&log, "canvas");
   relay.paint = [](RuntimeObject* g) {
-    EXPECT_EQ(graphicsWidthGetter(g), 40);
-    EXPECT_EQ(graphicsHeightGetter(g), 30);
-    graphicsForeColorSetter(g, 0xFF0000);
+    EXPECT_EQ(graphicsWidthGetter(g, 0), 40);
+    EXPECT_EQ(graphicsHeightGetter(g, 0), 30);
+    graphicsForeColorSetter(g, 0, 0xFF0000);
     RuntimeGraphicsFillRect(g, 0, 0, 10, 10);
   };
   CanvasPane* c = new CanvasPane(w.get(), 0, R(20, 50, 50, 90), true, &relay);
@@ -140,7 +140,7 @@ TEST_F(DisplayControls, ACanvasPaintsThroughAGraphicsRelativeToItself) {
   // The kept Graphics draws into the canvas outside Paint too.
   RuntimeObject* g = c->Graphics();
   ASSERT_NE(g, nullptr);
-  graphicsForeColorSetter(g, 0x0000FF);
+  graphicsForeColorSetter(g, 0, 0x0000FF);
   RuntimeGraphicsFillRect(g, 20, 20, 5, 5);
   vx::ReleaseDrawing();
   // Drawing outside a paint reaches the screen when the window's surface is
@@ -155,6 +155,33 @@ TEST_F(DisplayControls, ACanvasPaintsThroughAGraphicsRelativeToItself) {
   vx::ReleaseObject(g);
   CanvasPane* plain = new CanvasPane(w.get(), 0, R(100, 50, 130, 90), false, nullptr);
   EXPECT_NE(GetWindowLongA(plain->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+}
+
+// The Graphics of a Paint draws into the paint context, which ends with the
+// paint: one the handler kept draws nothing afterwards (and has no size).
+TEST_F(DisplayControls, ACanvasPaintGraphicsKeptPastThePaintDrawsNothing) {
+  static RuntimeObject* kept = nullptr;
+  vxtest::TestWindow w;
+  LogRelay relay(&log, "canvas");
+  relay.paint = [](RuntimeObject* g) {
+    if (kept) return;
+    vx::RetainObject(g);
+    kept = g;
+  };
+  new CanvasPane(w.get(), 0, R(20, 50, 50, 90), true, &relay);
+  w.Refresh();
+  ASSERT_NE(kept, nullptr);
+  Shot before(w->Handle(), 0, 0, 120, 80);
+  EXPECT_EQ(graphicsWidthGetter(kept, 0), 0);
+  graphicsForeColorSetter(kept, 0, kRed);
+  RuntimeGraphicsFillRect(kept, 0, 0, 40, 30);
+  vx::ReleaseDrawing();
+  vx::ReleaseObject(kept);
+  kept = nullptr;
+  GdiFlush();
+  Shot after(w->Handle(), 0, 0, 120, 80);
+  EXPECT_EQ(after.Count(kRed), 0);
+  EXPECT_TRUE(after == before);
 }
 
 TEST_F(DisplayControls, AProgressBarTakesA32BitRange) {

@@ -1,12 +1,9 @@
 /* The window image: opens the window of probe_window.vxw and runs the loop;
    every handler writes its event to trace.log with lineTrace. CancelClose
    refuses the first close and allows the second. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern const unsigned char probe_window[];
-RuntimeObject* RuntimeCreateWindow(const void* description, RuntimeObject** variable);
-void lineTrace(RuntimeString* text);
 
 static RuntimeObject* the_window;
 static int closes_asked;

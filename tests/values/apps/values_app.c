@@ -1,42 +1,11 @@
 /* Calls a sample of the string functions, the number routines, Date and the
    text encodings as compiled code does (cdecl, doubles in two slots, double
    results on the x87 stack) and writes one line per result. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,
                                             unsigned long* written, void* overlapped);
-
-RuntimeString* StringMid3(RuntimeString* s, int start, int count);
-int StringInStr(int start, RuntimeString* s, RuntimeString* find);
-RuntimeString* StringReplaceAll(RuntimeString* s, RuntimeString* find, RuntimeString* with);
-RuntimeString* StringNthField(RuntimeString* s, RuntimeString* separator, int n);
-int StringCountFields(RuntimeString* s, RuntimeString* separator);
-RuntimeString* StringUCase(RuntimeString* s);
-RuntimeString* runTrim(RuntimeString* s);
-RuntimeString* StringFormat(double value, RuntimeString* format);
-double StringVal(RuntimeString* s);
-RuntimeString* StringStr(double d);
-RuntimeString* RuntimeHex(int n);
-RuntimeString* RuntimeOct(int n);
-double RuntimeRound(double x);
-double RuntimeMax(double a, double b);
-double RuntimeSqrt(double x);
-double RuntimeACos(double x);
-int FPToInt(double x);
-double IntToFP(int n);
-double rnd(void);
-int dateFieldGetter(RuntimeObject* date, int parameter);
-void dateFieldSetter(RuntimeObject* date, int parameter, int value);
-RuntimeString* dateStringGetter(RuntimeObject* date, int parameter);
-double dateTotalSecondsGetter(RuntimeObject* date, int parameter);
-void dateTotalSecondsSetter(RuntimeObject* date, int parameter, double value);
-RuntimeObject* getTextEncoding(int base, int variant, int format);
-RuntimeObject* getTextConverter(RuntimeObject* source, RuntimeObject* destination);
-RuntimeString* textConverterConvert(RuntimeObject* converter, RuntimeString* text);
-RuntimeObject* guessJapaneseEncoding(RuntimeString* text);
-int textEncodingBaseGetter(RuntimeObject* encoding, int parameter);
 
 VX_STRING(abcdef, "abcdef");
 VX_STRING(hello_world, "Hello World");

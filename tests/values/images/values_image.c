@@ -1,20 +1,10 @@
 /* The C side of the values image: makes an array and a MemoryBlock, reads
    past their ends through the catching functions and says what was caught. */
-#include "vxapp.h"
-#include "vx_classes.h"
+#include "vx_runtime.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,
                                             unsigned long* written, void* overlapped);
-
-void* RuntimeCreateArray(void);
-void RuntimeArrayCreateAddIndex(void* array, int lower, int upper);
-void RuntimeDirectWriteIntArray(void* array, int i, int value);
-int RuntimeDirectReadIntArray(void* array, int i);
-void RuntimeDisposeIntArray(void* array);
-RuntimeObject* newMemoryBlock(int size);
-void memorySetLong(RuntimeObject* block, int offset, int value);
-int memoryGetLong(RuntimeObject* block, int offset);
 
 RuntimeObject* values_read_array(void* array, int i);
 RuntimeObject* values_read_long(RuntimeObject* block, int offset);

@@ -36,8 +36,10 @@ void RadioButtonPane::SetValue(bool on) {
     std::vector<uint8_t> inGroup(panes.size());
     FindRadioGroup(boxes.data(), static_cast<int32_t>(boxes.size()), self, inGroup.data());
     for (size_t i = 0; i < panes.size(); ++i) {
-      // Only radio buttons react; every other pane ignores the request.
+      // Only radio buttons react; every other pane ignores the request. A
+      // handler that closed the window ends the sequence.
       if (RadioButtonPane* r = inGroup[i] ? dynamic_cast<RadioButtonPane*>(panes[i]) : nullptr) r->UncheckForGroup();
+      if (Window()->Closing()) return;
     }
   }
   if (relay_) relay_->Clicked();

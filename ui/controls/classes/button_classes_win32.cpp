@@ -7,6 +7,7 @@
 #include "runtime/objects/objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_classes.h"
+#include "ui/controls/classes/control_routines.h"
 #include "ui/dispatch/keyboard_routing.h"
 #include "ui/windows/window_routines.h"
 
@@ -236,8 +237,12 @@ void pushButtonCancelSetter(RuntimeObject* o, int32_t, uint32_t v) {
   b->cancel = (v & 0xFF) != 0;
   if (PushButtonPane* p = static_cast<PushButtonPane*>(b->control.pane)) p->SetCancel(b->cancel);
 }
+// The routines that run events through a pane hold it meanwhile: a handler
+// may close the window.
 void pushButtonPush(RuntimeObject* o) {
-  if (PushButtonPane* p = o ? static_cast<PushButtonPane*>(C(o)->pane) : nullptr) p->Push();
+  PushButtonPane* p = o ? static_cast<PushButtonPane*>(C(o)->pane) : nullptr;
+  PaneInUse use(p);
+  if (p) p->Push();
 }
 
 uint32_t checkBoxValueGetter(RuntimeObject* o, int32_t) { return As<CheckBoxObject>(o)->value ? 1 : 0; }
@@ -245,13 +250,17 @@ void checkBoxValueSetter(RuntimeObject* o, int32_t, uint32_t v) {
   CheckBoxObject* c = As<CheckBoxObject>(o);
   c->value = (v & 0xFF) != 0;
   // With a pane, every assignment (also of the present value) runs the action sequence.
-  if (CheckBoxPane* p = static_cast<CheckBoxPane*>(c->control.pane)) p->SetValue(c->value != 0);
+  CheckBoxPane* p = static_cast<CheckBoxPane*>(c->control.pane);
+  PaneInUse use(p);
+  if (p) p->SetValue(c->value != 0);
 }
 uint32_t radioValueGetter(RuntimeObject* o, int32_t) { return As<RadioButtonObject>(o)->value ? 1 : 0; }
 void radioValueSetter(RuntimeObject* o, int32_t, uint32_t v) {
   RadioButtonObject* r = As<RadioButtonObject>(o);
   bool on = (v & 0xFF) != 0;
-  if (RadioButtonPane* p = static_cast<RadioButtonPane*>(r->control.pane)) p->SetValue(on);
+  RadioButtonPane* p = static_cast<RadioButtonPane*>(r->control.pane);
+  PaneInUse use(p);
+  if (p) p->SetValue(on);
   else r->value = on;
 }
 }

@@ -9,6 +9,7 @@
 #include "ui/binding/bound_objects.h"
 #include "ui/controls/choice/choice_panes.h"
 #include "ui/controls/classes/control_classes.h"
+#include "ui/controls/classes/control_routines.h"
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane.h"
 #include "ui/windows/window_hooks.h"
@@ -170,7 +171,9 @@ int32_t RuntimePopupSelectionGetter(RuntimeObject* o, int32_t) {
 }
 void RuntimePopupSelectionSetter(RuntimeObject* o, int32_t, int32_t index) {
   As<PopupMenuObject>(o)->listIndex = index;
-  if (PopupMenuPane* p = PopupOf(o)) p->SetListIndex(index);  // runs Change
+  PopupMenuPane* p = PopupOf(o);
+  PaneInUse use(p);  // Change may close the window
+  if (p) p->SetListIndex(index);
 }
 RuntimeString* popupTextGetter(RuntimeObject* o, int32_t) {
   PopupMenuPane* p = PopupOf(o);
@@ -184,7 +187,9 @@ int32_t tabPanelValueGetter(RuntimeObject* o, int32_t) {
   return p ? p->Value() : 1;
 }
 void tabPanelValueSetter(RuntimeObject* o, int32_t, int32_t v) {
-  if (TabPanelPane* p = TabsOf(o)) p->SetValue(v);  // runs the change sequence
+  TabPanelPane* p = TabsOf(o);
+  PaneInUse use(p);  // the change sequence may close the window
+  if (p) p->SetValue(v);
 }
 }
 

@@ -2,6 +2,7 @@
 // and LiveScroll (the parameter is the field's offset), and ValueChanged.
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
+#include "ui/controls/classes/control_routines.h"
 #include "ui/controls/range/range_panes.h"
 #include "ui/dispatch/fire.h"
 
@@ -85,6 +86,7 @@ int32_t scrollerPropGetter(RuntimeObject* o, int32_t offset) {
 void scrollerPropSetter(RuntimeObject* o, int32_t offset, int32_t v) {
   ScrollerObject* s = As<ScrollerObject>(o);
   RangePane* p = RangeOf(o);
+  PaneInUse use(p);  // ValueChanged may close the window
   switch (offset) {
     case offsetof(ScrollerObject, minimum):
       s->minimum = v;

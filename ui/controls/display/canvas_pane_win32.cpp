@@ -52,6 +52,9 @@ void CanvasPane::Draw(HDC dc) {
   if (!g) return;
   relay_->Paint(g);
   ReleaseDrawing();
+  // The paint context ends with the paint: a Graphics the handler kept draws
+  // nowhere afterwards.
+  DetachPortTarget(PortOf(g));
   ReleaseObject(g);
 }
 

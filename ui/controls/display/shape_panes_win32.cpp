@@ -51,9 +51,9 @@ void LinePane::SetEnds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void LinePane::DrawShape(RuntimeObject* g) {
-  graphicsForeColorSetter(g, borderColor);
-  graphicsPenWidthSetter(g, borderWidth);
-  graphicsPenHeightSetter(g, borderWidth);
+  graphicsForeColorSetter(g, 0, borderColor);
+  graphicsPenWidthSetter(g, 0, borderWidth);
+  graphicsPenHeightSetter(g, 0, borderWidth);
   int32_t l = Bounds().left, t = Bounds().top;
   RuntimeGraphicsDrawLine(g, x1_ - l, y1_ - t, x2_ - l, y2_ - t);
 }
@@ -61,37 +61,37 @@ void LinePane::DrawShape(RuntimeObject* g) {
 void RectanglePane::DrawShape(RuntimeObject* g) {
   int32_t w = Width(), h = Height();
   int32_t bw = std::abs(borderWidth);
-  graphicsForeColorSetter(g, fillColor);
+  graphicsForeColorSetter(g, 0, fillColor);
   RuntimeGraphicsFillRect(g, bw, bw, w - 2 * bw, h - 2 * bw);
-  graphicsPenWidthSetter(g, 1);
-  graphicsPenHeightSetter(g, 1);
+  graphicsPenWidthSetter(g, 0, 1);
+  graphicsPenHeightSetter(g, 0, 1);
   for (int32_t i = 0; i < bw; ++i) {
-    graphicsForeColorSetter(g, topLeftColor);
+    graphicsForeColorSetter(g, 0, topLeftColor);
     RuntimeGraphicsDrawLine(g, i, h - i - 1, i, i);
     RuntimeGraphicsDrawLine(g, i, i, w - i, i);
-    graphicsForeColorSetter(g, bottomRightColor);
+    graphicsForeColorSetter(g, 0, bottomRightColor);
     RuntimeGraphicsDrawLine(g, i + 1, h - i - 1, w - i - 1, h - i - 1);
     RuntimeGraphicsDrawLine(g, w - i - 1, h - i - 1, w - i - 1, i - 1);
   }
 }
 
 void OvalPane::DrawShape(RuntimeObject* g) {
-  graphicsForeColorSetter(g, fillColor);
+  graphicsForeColorSetter(g, 0, fillColor);
   RuntimeGraphicsFillOval(g, 0, 0, Width(), Height());
   if (borderWidth <= 0) return;
-  graphicsForeColorSetter(g, borderColor);
-  graphicsPenWidthSetter(g, borderWidth);
-  graphicsPenHeightSetter(g, borderWidth);
+  graphicsForeColorSetter(g, 0, borderColor);
+  graphicsPenWidthSetter(g, 0, borderWidth);
+  graphicsPenHeightSetter(g, 0, borderWidth);
   RuntimeGraphicsDrawOval(g, 0, 0, Width(), Height());
 }
 
 void RoundRectanglePane::DrawShape(RuntimeObject* g) {
-  graphicsForeColorSetter(g, fillColor);
+  graphicsForeColorSetter(g, 0, fillColor);
   RuntimeGraphicsFillRoundRect(g, 0, 0, Width(), Height(), ovalWidth, ovalHeight);
   if (borderWidth <= 0) return;
-  graphicsForeColorSetter(g, borderColor);
-  graphicsPenWidthSetter(g, borderWidth);
-  graphicsPenHeightSetter(g, borderWidth);
+  graphicsForeColorSetter(g, 0, borderColor);
+  graphicsPenWidthSetter(g, 0, borderWidth);
+  graphicsPenHeightSetter(g, 0, borderWidth);
   RuntimeGraphicsDrawRoundRect(g, 0, 0, Width(), Height(), ovalWidth, ovalHeight);
 }
 
