@@ -76,23 +76,3 @@ void ReleasePopupBindings(RuntimeObject* menu);
 
 }  // namespace ui
 }  // namespace vx
-
-// The routines of the data-binding family compiled code and plug-ins call.
-extern "C" {
-uint32_t checkBoxGetBoolean(RuntimeObject* box);
-void checkBoxSetBoolean(RuntimeObject* box, uint32_t value);
-void checkBoxAddDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver);
-void checkBoxRemoveDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver);
-RuntimeObject* checkBoxGetBoundPart(RuntimeObject* box, RuntimeString* part);
-RuntimeObject* radioGetBoundPart(RuntimeObject* radio, RuntimeString* part);
-RuntimeObject* popupGetBoundPart(RuntimeObject* menu, RuntimeString* part);
-RuntimeObject* mediaGetBoundPart(RuntimeObject* player, RuntimeString* part);
-void pbAddActionNotificationReceiver(RuntimeObject* button, RuntimeObject* receiver);
-void pbRemoveActionNotificationReceiver(RuntimeObject* button, RuntimeObject* receiver);
-void cbaAddActionNotificationReceiver(RuntimeObject* part, RuntimeObject* receiver);
-void cbaRemoveActionNotificationReceiver(RuntimeObject* part, RuntimeObject* receiver);
-void rbaAddActionNotificationReceiver(RuntimeObject* part, RuntimeObject* receiver);
-void rbaRemoveActionNotificationReceiver(RuntimeObject* part, RuntimeObject* receiver);
-void lbaAddActionNotificationReceiver(RuntimeObject* part, RuntimeObject* receiver);
-void lbaRemoveActionNotificationReceiver(RuntimeObject* part, RuntimeObject* receiver);
-}

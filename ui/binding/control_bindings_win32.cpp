@@ -142,6 +142,8 @@ void RegisterBindingClasses() {
     AddInterfaceImplementation(menu, Interface::DataNotifier, notifier, 2);
     AddBoundPartProvider(menu, A(popupGetBoundPart));
   }
+  // A layer installed after this one attaches its own with AddBoundPartProvider.
+  if (ClassRecord* player = FindClassC("MoviePlayer")) AddBoundPartProvider(player, A(mediaGetBoundPart));
 }
 
 }  // namespace ui

@@ -71,25 +71,3 @@ bool DragItemHoldsAnything(RuntimeObject* item);
 void InstallDragItems();
 
 }  // namespace vx
-
-extern "C" {
-uint32_t DragItemTextAvailable(RuntimeObject* item);
-RuntimeString* dragItemTextGetter(RuntimeObject* item, int32_t);
-void dragItemTextSetter(RuntimeObject* item, int32_t, RuntimeString* text);
-uint32_t DragItemFolderItemAvailable(RuntimeObject* item);
-RuntimeObject* dragItemFolderItemGetter(RuntimeObject* item, int32_t);
-void dragItemFolderItemSetter(RuntimeObject* item, int32_t, RuntimeObject* folderItem);
-uint32_t DragItemNextItem(RuntimeObject* item);
-int32_t dragItemDropLeft(RuntimeObject* item, int32_t);
-int32_t dragItemDropTop(RuntimeObject* item, int32_t);
-int32_t dragItemDropWidth(RuntimeObject* item, int32_t);
-int32_t dragItemDropHeight(RuntimeObject* item, int32_t);
-uint32_t DragItemPictureAvailable(RuntimeObject* item);
-RuntimeObject* dragItemPictureGetter(RuntimeObject* item, int32_t);
-void dragItemPictureSetter(RuntimeObject* item, int32_t, RuntimeObject* picture);
-uint32_t DragItemMacDataAvailable(RuntimeObject* item, RuntimeString* macType);
-RuntimeString* DragItemGetMacData(RuntimeObject* item, RuntimeString* macType);
-void DragItemSetMacData(RuntimeObject* item, RuntimeString* macType, RuntimeString* data);
-void DragItemSetPrivateMacData(RuntimeObject* item, RuntimeString* macType, RuntimeString* data);
-void DragItemAddItem(RuntimeObject* item, int32_t left, int32_t top, int32_t width, int32_t height);
-}

@@ -15,6 +15,7 @@
 #include "base/strings/string.h"
 #include "bench/bench.h"
 #include "graphics/port/graphics_object.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
@@ -34,11 +35,6 @@ void InstallBinding();
 void InstallClipboard();
 }
 
-extern "C" {
-void checkBoxValueSetter(RuntimeObject* o, int32_t, uint32_t v);
-RuntimeString* clipboardTextGetter(RuntimeObject* o, int32_t);
-void clipboardTextSetter(RuntimeObject* o, int32_t, RuntimeString* text);
-}
 
 namespace {
 void Settle() {

@@ -11,6 +11,7 @@
 
 #include "base/strings/string.h"
 #include "runtime/binding/binding_interfaces.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
@@ -35,17 +36,6 @@ void InstallControls();
 void InstallBinding();
 }
 
-extern "C" {
-uint32_t checkBoxValueGetter(RuntimeObject* o, int32_t);
-void checkBoxValueSetter(RuntimeObject* o, int32_t, uint32_t v);
-void RuntimePopupSelectionSetter(RuntimeObject* o, int32_t, int32_t index);
-int32_t RuntimePopupCountGetter(RuntimeObject* o, int32_t);
-RuntimeString* RuntimePopupGetRow(RuntimeObject* o, int32_t row);
-RuntimeObject* RuntimePopupGetRowTag(RuntimeObject* o, int32_t row);
-void RuntimePopupSetRowTag(RuntimeObject* o, int32_t row, RuntimeObject* tag);
-void staticCaptionSetter(RuntimeObject* o, int32_t, RuntimeString* v);
-void pushButtonPush(RuntimeObject* o);
-}
 
 namespace {
 std::vector<std::string> gEvents;

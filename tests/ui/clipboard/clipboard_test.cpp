@@ -9,8 +9,10 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
+#include "tests/ui/clipboard/peer_process.h"
 
 using namespace vx;
 
@@ -18,96 +20,10 @@ namespace vx {
 void InstallClipboard();
 }
 
-extern "C" {
-RuntimeString* clipboardTextGetter(RuntimeObject* o, int32_t);
-void clipboardTextSetter(RuntimeObject* o, int32_t, RuntimeString* text);
-void clipboardSetText(RuntimeObject* o, RuntimeString* text);
-void clipboardClose(RuntimeObject* o);
-uint32_t clipboardTextAvailable(RuntimeObject* o);
-uint32_t clipboardMacDataAvailable(RuntimeObject* o, RuntimeString* macType);
-RuntimeString* clipboardMacData(RuntimeObject* o, RuntimeString* macType);
-void clipboardAddMacData(RuntimeObject* o, RuntimeString* data, RuntimeString* macType);
-uint32_t clipboardPictureAvailable(RuntimeObject* o);
-}
 
 namespace {
-// Runs the other program with the arguments and answers what it printed.
-std::string Peer(const std::string& arguments) {
-  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return "no pipe";
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = writeEnd;
-  si.hStdError = writeEnd;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION pi = {};
-  std::string command = std::string("\"") + VX_CLIPBOARD_PEER + "\" " + arguments;
-  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-  CloseHandle(writeEnd);
-  std::string out;
-  if (started) {
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-    WaitForSingleObject(pi.hProcess, 20000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  } else {
-    out = "did not start";
-  }
-  CloseHandle(readEnd);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
-// The other program holding the clipboard open until stopped.
-class Holder {
- public:
-  std::string Start() {
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE outRead, outWrite, inRead;
-    CreatePipe(&outRead, &outWrite, &sa, 0);
-    CreatePipe(&inRead, &in_, &sa, 0);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(in_, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = outWrite;
-    si.hStdError = outWrite;
-    si.hStdInput = inRead;
-    std::string command = std::string("\"") + VX_CLIPBOARD_PEER + "\" hold";
-    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_);
-    CloseHandle(outWrite);
-    CloseHandle(inRead);
-    std::string line;
-    char c;
-    DWORD n;
-    while (started && ReadFile(outRead, &c, 1, &n, nullptr) && n && c != '\n') {
-      if (c != '\r') line += c;
-    }
-    out_ = outRead;
-    return started ? line : "did not start";
-  }
-  void Stop() {
-    DWORD n;
-    WriteFile(in_, "\n", 1, &n, nullptr);
-    WaitForSingleObject(pi_.hProcess, 20000);
-  }
-  ~Holder() {
-    CloseHandle(in_);
-    CloseHandle(out_);
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-
- private:
-  HANDLE in_ = nullptr, out_ = nullptr;
-  PROCESS_INFORMATION pi_ = {};
-};
+using peertest::Holder;
+using peertest::Peer;
 
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";

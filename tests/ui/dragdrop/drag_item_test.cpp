@@ -8,6 +8,7 @@
 #include "base/strings/string.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/objects.h"
 #include "ui/dragdrop/drag_item.h"
 

@@ -14,11 +14,13 @@
 #include "base/strings/string.h"
 #include "files/files_layer.h"
 #include "files/folderitem/folder_item.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup_settings.h"
+#include "tests/ui/clipboard/peer_process.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
 #include "ui/dragdrop/drag_item.h"
@@ -35,13 +37,6 @@ void InstallControls();
 void InstallDragAndDrop();
 }
 
-extern "C" {
-void controlAcceptFileDrop(RuntimeObject* control, RuntimeString* typeName);
-void controlAcceptTextDrop(RuntimeObject* control);
-void formAcceptTextDrop(RuntimeObject* window);
-RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t left, int32_t top, int32_t width, int32_t height);
-int32_t DragItemDrag(RuntimeObject* item);
-}
 
 namespace {
 std::vector<std::string> gDrops;
@@ -99,36 +94,8 @@ void UseFileTypes() {
   ASSERT_TRUE(ReadApplicationSettings(out.data(), static_cast<int32_t>(out.size())));
 }
 
-std::string RunPeer(const std::string& arguments) {
-  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  CreatePipe(&readEnd, &writeEnd, &sa, 0);
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = writeEnd;
-  si.hStdError = writeEnd;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION pi = {};
-  std::string command = std::string("\"") + VX_CLIPBOARD_PEER + "\" " + arguments;
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return "no peer";
-  CloseHandle(writeEnd);
-  // The peer's drag calls into this thread's drop target: keep taking messages.
-  for (DWORD waited = 0; waited < 20000; waited += 10) {
-    if (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) break;
-    vxtest::Pump();
-  }
-  std::string out;
-  char buffer[512];
-  DWORD n = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-  CloseHandle(readEnd);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
+// The peer's drag calls into this thread's drop target: it keeps taking messages.
+std::string RunPeer(const std::string& arguments) { return peertest::Peer(arguments, vxtest::Pump); }
 
 uitest::Pairs Control(const std::string& name, int left, int top, int width, int height) {
   return {{"Name", name},   {"Index", "-2147483648"}, {"Visible", "True"},
