@@ -1,3 +1,4 @@
+// The executable's instance handle, kept for the window classes and resources.
 #include "app/app_instance.h"
 
 namespace vx {

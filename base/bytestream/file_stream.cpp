@@ -1,3 +1,4 @@
+// FileStream: a Stream over a file of the operating system.
 #include <cstring>
 
 #include "base/bytestream/stream.h"

@@ -1,3 +1,4 @@
+// MemoryStream and ReadOnlyMemoryStream: Streams over a memory block.
 #include <cstring>
 
 #include "base/bytestream/stream.h"

@@ -1,3 +1,4 @@
+// The host build's side of the file seam: POSIX file descriptors.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The product's side of the file seam: Win32 file handles.
 #include <windows.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The abstract Stream and what every stream shares.
 #include "base/bytestream/stream.h"
 
 namespace vx {

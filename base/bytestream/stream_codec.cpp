@@ -1,3 +1,4 @@
+// The encodings written and read through a Stream.
 #include "base/bytestream/stream_codec.h"
 
 #include "base/strings/string.h"

@@ -1,3 +1,4 @@
+// The assertion path and the one routine that shows the user a message.
 #include "base/memory/assertion.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The memory layer: the general heap, the small-block allocator and resizable blocks.
 #include "base/memory/memory.h"
 
 #include <cstdlib>

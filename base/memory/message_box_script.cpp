@@ -1,3 +1,4 @@
+// Message boxes answered by a script or a hook instead of the user, for tests.
 #include "base/memory/message_box_script.h"
 
 #include <cstdio>

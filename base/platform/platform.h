@@ -11,12 +11,41 @@
 
 namespace vx {
 
-// The one lock the runtime takes: a critical section on Windows; in the host
-// build an inline lock, so that the allocator's fast paths do not pay for a
-// call into the thread library. Recursive, as a critical section is.
+// The one lock the runtime takes: an inline lock, so that the allocator's
+// fast paths do not pay for a call into the system or the thread library.
+// Recursive, as a critical section is; a thread that finds it held spins a
+// little, then yields.
 #if VX_WIN32
-void GlobalLockEnter();
-void GlobalLockLeave();
+struct Win32GlobalLock {
+  long locked;     // taken with an atomic exchange
+  uint32_t owner;  // the holding thread's id while locked, else 0
+  int depth;       // holds by the owner
+};
+extern Win32GlobalLock gWin32GlobalLock;
+void Win32GlobalLockWait();  // the contended path
+
+// The current thread's id, from its thread information block.
+inline uint32_t Win32ThreadId() {
+  uint32_t id;
+  __asm__("movl %%fs:0x24, %0" : "=r"(id));
+  return id;
+}
+inline void GlobalLockEnter() {
+  uint32_t self = Win32ThreadId();
+  // Only this thread ever stores its own id, so a stale read cannot match.
+  if (__atomic_load_n(&gWin32GlobalLock.owner, __ATOMIC_RELAXED) == self) {
+    ++gWin32GlobalLock.depth;
+    return;
+  }
+  if (__atomic_exchange_n(&gWin32GlobalLock.locked, 1L, __ATOMIC_ACQUIRE)) Win32GlobalLockWait();
+  __atomic_store_n(&gWin32GlobalLock.owner, self, __ATOMIC_RELAXED);
+  gWin32GlobalLock.depth = 1;
+}
+inline void GlobalLockLeave() {
+  if (--gWin32GlobalLock.depth > 0) return;
+  __atomic_store_n(&gWin32GlobalLock.owner, 0u, __ATOMIC_RELAXED);
+  __atomic_store_n(&gWin32GlobalLock.locked, 0L, __ATOMIC_RELEASE);
+}
 #else
 struct HostGlobalLock {
   int locked;       // taken with an atomic exchange

@@ -1,3 +1,4 @@
+// The host build's side of the OS seam: the global lock's wait, boxes as log lines, exit, text comparison.
 #include <sched.h>
 #include <unistd.h>
 

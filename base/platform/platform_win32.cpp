@@ -1,3 +1,4 @@
+// The product's side of the OS seam: the global lock's wait, message boxes, exit, locale comparison.
 #include <windows.h>
 
 #include <cstring>
@@ -7,17 +8,19 @@
 
 namespace vx {
 
-namespace {
-CRITICAL_SECTION gGlobalLock;
-// Initialised before any other static initialiser of the runtime can allocate.
-struct GlobalLockInit {
-  GlobalLockInit() { InitializeCriticalSection(&gGlobalLock); }
-};
-GlobalLockInit gGlobalLockInit __attribute__((init_priority(101)));
-}  // namespace
+// Zero-initialised, so it works before any static initialiser has run.
+Win32GlobalLock gWin32GlobalLock;
 
-void GlobalLockEnter() { EnterCriticalSection(&gGlobalLock); }
-void GlobalLockLeave() { LeaveCriticalSection(&gGlobalLock); }
+void Win32GlobalLockWait() {
+  for (int spins = 0;; ++spins) {
+    if (!__atomic_load_n(&gWin32GlobalLock.locked, __ATOMIC_RELAXED) &&
+        !__atomic_exchange_n(&gWin32GlobalLock.locked, 1L, __ATOMIC_ACQUIRE)) {
+      return;
+    }
+    if (spins < 100) __builtin_ia32_pause();
+    else if (!SwitchToThread()) Sleep(spins < 1000 ? 0 : 1);
+  }
+}
 
 int PlatformMessageBox(void* owner, const char* text, const char* caption, unsigned style) {
   ScriptedAnswer answer = ScriptMessageBox(text, caption, style);

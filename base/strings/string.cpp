@@ -1,3 +1,4 @@
+// Runtime strings: their records and buffers, and the string routines.
 #include "base/strings/string.h"
 
 #include <cstdio>
@@ -10,9 +11,10 @@
 namespace vx {
 namespace str {
 
-namespace {
 const char kEmptyCText[1] = {0};
 const unsigned char kEmptyPascal[1] = {0};
+
+namespace {
 // What writableByte(nil, 0) hands out: a byte of its own, so a write through it
 // cannot change the shared empty text.
 unsigned char gNilWritable;
@@ -137,14 +139,6 @@ RuntimeString* handOut(RuntimeString* s) {
   retain(s);
   return s;
 }
-
-int32_t length(const RuntimeString* s) { return s ? static_cast<int32_t>(s->length) : 0; }
-
-const char* text(const RuntimeString* s) {
-  return s ? reinterpret_cast<const char*>(s->buffer + 1) : kEmptyCText;
-}
-
-const unsigned char* pascalText(const RuntimeString* s) { return s ? s->buffer : kEmptyPascal; }
 
 unsigned char* writableByte(RuntimeString** s, int32_t i) {
   RuntimeString* cur = *s;

@@ -35,9 +35,14 @@ RuntimeString* makeC(const char* p);
 void assign(RuntimeString** target, RuntimeString* s);
 RuntimeString* handOut(RuntimeString* s);
 
-int32_t length(const RuntimeString* s);
-const char* text(const RuntimeString* s);
-const unsigned char* pascalText(const RuntimeString* s);
+// The text of nil: the empty C and Pascal texts.
+extern const char kEmptyCText[1];
+extern const unsigned char kEmptyPascal[1];
+inline int32_t length(const RuntimeString* s) { return s ? static_cast<int32_t>(s->length) : 0; }
+inline const char* text(const RuntimeString* s) {
+  return s ? reinterpret_cast<const char*>(s->buffer + 1) : kEmptyCText;
+}
+inline const unsigned char* pascalText(const RuntimeString* s) { return s ? s->buffer : kEmptyPascal; }
 
 // The one operation that changes text: copies *s first unless this is its only
 // reference. Returns a pointer to byte i (0-based) of the text.

@@ -79,20 +79,17 @@ int main() {
   });
   bench::Report("raise caught three frames up", ours, "C++ throw", peer);
 
+  // The product's pass asks Windows for a message as a bare loop does; the host
+  // build's loop has no message queue to ask, so it has no fair peer.
+#if VX_WIN32
   ours = bench::Time([] {
     for (int i = 0; i < kPasses; ++i) vx::RunLoopPass();
   });
-#if VX_WIN32
   peer = bench::Time([] {
     MSG msg;
     for (int i = 0; i < kPasses; ++i) bench::Keep(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
   });
   bench::Report("idle pass of an empty loop", ours, "PeekMessage", peer);
-#else
-  peer = bench::Time([] {
-    for (int i = 0; i < kPasses; ++i) bench::Keep(poll(nullptr, 0, 0));
-  });
-  bench::Report("idle pass of an empty loop", ours, "poll(0)", peer);
 #endif
   return 0;
 }

@@ -1,6 +1,7 @@
 // Files: text lines written and read through TextOutputStream and
 // TextInputStream against stdio's fputs and fgets, 32-bit integers through
-// BinaryStream against fwrite and fread, and a folder of 10,000 files listed
+// BinaryStream against fwrite and fread (the writes also against one system
+// write per line or integer, as the streams make), and a folder of 10,000 files listed
 // with Item(i) against the system's own folder search.
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -36,6 +38,17 @@ std::string TempBase() {
 void MakeFolder(const std::string& p) { CreateDirectoryA(p.c_str(), nullptr); }
 void RemoveFile(const std::string& p) { DeleteFileA(p.c_str()); }
 void RemoveFolder(const std::string& p) { RemoveDirectoryA(p.c_str()); }
+// A file written by one system call per write, as the streams write.
+struct DirectFile {
+  HANDLE h;
+  explicit DirectFile(const std::string& p)
+      : h(CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  void Write(const void* p, size_t n) {
+    DWORD done;
+    WriteFile(h, p, static_cast<DWORD>(n), &done, nullptr);
+  }
+  ~DirectFile() { CloseHandle(h); }
+};
 #else
 const char kSep = '/';
 std::string TempBase() {
@@ -45,6 +58,12 @@ std::string TempBase() {
 void MakeFolder(const std::string& p) { mkdir(p.c_str(), 0700); }
 void RemoveFile(const std::string& p) { unlink(p.c_str()); }
 void RemoveFolder(const std::string& p) { rmdir(p.c_str()); }
+struct DirectFile {
+  int fd;
+  explicit DirectFile(const std::string& p) : fd(open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {}
+  void Write(const void* p, size_t n) { bench::Keep(write(fd, p, n)); }
+  ~DirectFile() { close(fd); }
+};
 #endif
 
 constexpr int64_t kTextBytes = 100ll * 1024 * 1024;
@@ -83,6 +102,15 @@ void TextFiles(const std::string& folder) {
       },
       3);
   bench::Report("text write 100 MB by lines", write, "fputs", fputsTime);
+  // The streams write each line straight to the file: a peer that makes the
+  // same system calls shows how far the design's limit is.
+  double directTime = bench::Time(
+      [&] {
+        DirectFile f(theirs);
+        for (const std::string& l : plain) f.Write(l.data(), l.size());
+      },
+      3);
+  bench::Report("text write 100 MB by lines", write, "a system write per line", directTime);
 
   int64_t oursCount = 0, theirCount = 0;
   double read = bench::Time(
@@ -133,6 +161,11 @@ void BinaryFiles(const std::string& folder) {
     std::fclose(f);
   });
   bench::Report("binary WriteLong x 4M", write, "fwrite", fwriteTime);
+  double directTime = bench::Time([&] {
+    DirectFile f(theirs);
+    for (int32_t i = 0; i < kInts; ++i) f.Write(&i, 4);
+  });
+  bench::Report("binary WriteLong x 4M", write, "a system write per Long", directTime);
 
   int64_t oursSum = 0, theirSum = 0;
   double read = bench::Time([&] {

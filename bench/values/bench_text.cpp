@@ -54,14 +54,17 @@ void Search(const std::string& text) {
     for (int i = 0; i < kRounds; ++i) at += StringInStr(1, s, findUpper);
   });
   bench::Report("InStr (case ignored) 1 MB, 12-byte needle", ours, "std::string::find (exact)", peer);
+  // A call that finds its byte at once costs nanoseconds: enough of them to
+  // be timed well.
+  const int kByteRounds = 1000000;
   RuntimeString* e = vx::str::makeC("e");
   ours = bench::Time([&] {
-    for (int i = 0; i < kRounds; ++i) at += StringInStr(1, s, e);
+    for (int i = 0; i < kByteRounds; ++i) at += StringInStr(1, s, e);
   });
   peer = bench::Time([&] {
-    for (int i = 0; i < kRounds; ++i) pos += text.find('e');
+    for (int i = 0; i < kByteRounds; ++i) pos += text.find('e');
   });
-  bench::Report("InStr (case ignored) 1 byte, found early", ours, "std::string::find", peer);
+  bench::Report("InStr (case ignored) 1 byte, found early", ours, "std::string::find (exact)", peer);
   vx::str::release(e);
   vx::str::release(find);
   vx::str::release(findUpper);

@@ -2,7 +2,8 @@
    descriptor are declared with vx_classes.h. Its Open handler builds a string
    with the runtime's routines, does 64-bit arithmetic (the compiler's helper
    routines come from libgcc.a), and calls greet_catch_nil (greet_app.S), which
-   catches the NilObjectException that using a nil object raises. With no
+   catches the NilObjectException that using a nil object raises; it writes
+   the greeting upper-cased to a text file and reads it back. With no
    window open, RuntimeRun returns after one pass and the application ends.
    Build it from anywhere with
        ./vx app -o greet.exe greet.c greet_app.S */
@@ -28,6 +29,7 @@ VX_STRING(greet_app_name, "GreetApp");
 VX_STRING(open_event, "Open");
 VX_STRING(hello, "Hello, ");
 VX_STRING(world, "world, from C.");
+VX_STRING(file_name, "greet.txt");
 
 static void say(const char* text, unsigned length) {
   unsigned long written = 0;
@@ -54,17 +56,40 @@ static void greet_open(GreetApp* app) {
   RuntimeString* text = RuntimeAddString(&hello, &world);
   say_string(text);
   say("\r\n", 2);
-  RuntimeUnlockString(text);
 
   say("2^40 + 7 is ", 12);
   say_number((1ULL << 40) + 7);
   say("\r\n", 2);
+
+  /* Through the streams: a file of the temporary folder, written and read. */
+  RuntimeObject* folder = getTemporaryItemsFolder();
+  RuntimeObject* file = FolderChild(folder, &file_name);
+  RuntimeObject* out = FolderItemCreateTextFile(file);
+  RuntimeString* shout = StringUCase(text);
+  TextOutputStreamWriteLine(out, shout);
+  TextOutputStreamClose(out);
+  RuntimeObject* in = FolderItemOpenTextFile(file);
+  RuntimeString* line = TextInputStreamReadLine(in);
+  RuntimeString* word = StringLeft(line, 5);
+  say("read back: ", 11);
+  say_string(word);
+  say("\r\n", 2);
+  TextInputStreamClose(in);
+  FolderItemDelete(file);
+  RuntimeUnlockString(word);
+  RuntimeUnlockString(line);
+  RuntimeUnlockString(shout);
+  RuntimeUnlockObject(in);
+  RuntimeUnlockObject(out);
+  RuntimeUnlockObject(file);
+  RuntimeUnlockObject(folder);
 
   RuntimeObject* caught = greet_catch_nil();
   say("caught a ", 9);
   say_string(caught ? caught->cls->name : 0);
   say("\r\n", 2);
   RuntimeUnlockObject(caught);
+  RuntimeUnlockString(text);
   app->opened = 1;
 }
 

@@ -17,8 +17,8 @@ void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* picture, int32_
   vx::PictureObject* p = vx::AsPicture(picture);
   vx::GraphicsPort* port = vx::PortOf(g);
   if (p == nullptr || p->image == nullptr || !p->image->HasBitmap()) return;
-  if (width == kNotGiven) width = p->image->Width();
-  if (height == kNotGiven) height = p->image->Height();
+  if (width == kNotGiven) width = p->image->ImageWidth();
+  if (height == kNotGiven) height = p->image->ImageHeight();
   if (sourceX == kNotGiven) sourceX = 0;
   if (sourceY == kNotGiven) sourceY = 0;
   if (sourceWidth == kNotGiven) sourceWidth = width;
@@ -32,7 +32,7 @@ void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* picture, int32_
   vx::Rect16 dst = vx::RectFromExtent(o.X(x), o.Y(y), width, height);
   vx::CopyRects r{sourceX, sourceY, sourceWidth, sourceHeight,
                   dst.left, dst.top, int32_t(dst.right) - dst.left, int32_t(dst.bottom) - dst.top};
-  if (!vx::ClipCopyToPicture(p->image->Width(), p->image->Height(), &r)) return;
+  if (!vx::ClipCopyToPicture(p->image->ImageWidth(), p->image->ImageHeight(), &r)) return;
   p->image->Draw(dc, r, p->transparent != 0);
 }
 

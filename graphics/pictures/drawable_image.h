@@ -9,21 +9,23 @@
 #include <cstdint>
 
 #include "graphics/pictures/copy_rects.h"
+#include "graphics/pictures/picture_image.h"
 #include "graphics/port/drawing_target.h"
 
 namespace vx {
 
-class DrawableImage final : public DrawingTarget {
+class DrawableImage final : public PictureImage, public DrawingTarget {
  public:
   // One reference. A size below 1 or a depth GDI cannot make leaves the
   // image without a bitmap: it has a size but draws nothing.
   static DrawableImage* Make(int32_t width, int32_t height, int32_t bitsPerPixel);
-  void Retain() { ++refCount_; }
-  void Release();
 
-  bool HasBitmap() const { return bitmap_ != nullptr; }
-  int32_t Depth() const { return bits_; }
+  bool HasBitmap() override { return bitmap_ != nullptr; }
+  int32_t Depth() const override { return bits_; }
   uint32_t ChangeCount() const { return changeCount_; }
+  HGLOBAL CopyPackedBitmap() override;
+  bool LockPixels(int32_t* bits, uint8_t** pixels, int32_t* rowBytes) override;
+  DrawingTarget* Target() override { return this; }
 
   Rect16 Bounds() override;
   int32_t Width() override { return width_; }
@@ -32,18 +34,16 @@ class DrawableImage final : public DrawingTarget {
   void ReturnDC(HDC dc, uintptr_t releaseToken) override;
   void Focused() override { ++changeCount_; }
 
-  // Copies r (already cut to the image) into dc; transparent leaves the
-  // image's white pixels out where the depth allows a mask.
-  void Draw(HDC dc, const CopyRects& r, bool transparent);
+  // Transparent leaves the image's white pixels out where the depth allows a
+  // mask.
+  void Draw(HDC dc, const CopyRects& r, bool transparent) override;
 
  private:
-  DrawableImage(int32_t width, int32_t height, int32_t bits) : width_(width), height_(height), bits_(bits) {}
+  DrawableImage(int32_t width, int32_t height, int32_t bits) : PictureImage(width, height), bits_(bits) {}
   ~DrawableImage() override;
-  HBITMAP MakeSection(int32_t bits, void** pixels);
   bool BuildMask();
 
-  uint16_t refCount_ = 1;
-  int32_t width_, height_, bits_;
+  int32_t bits_;
   int32_t rowBytes_ = 0;
   HBITMAP bitmap_ = nullptr;
   uint8_t* pixels_ = nullptr;

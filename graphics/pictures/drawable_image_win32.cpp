@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "graphics/pictures/bmp_format.h"
 #include "graphics/pictures/image_format.h"
 
 namespace vx {
@@ -80,10 +81,6 @@ DrawableImage::~DrawableImage() {
   if (bitmap_) DeleteObject(bitmap_);
   if (mask_) DeleteObject(mask_);
   if (maskedCopy_) DeleteObject(maskedCopy_);
-}
-
-void DrawableImage::Release() {
-  if (--refCount_ == 0) delete this;
 }
 
 Rect16 DrawableImage::Bounds() { return RectFromExtent(0, 0, width_, height_); }
@@ -167,6 +164,52 @@ void DrawableImage::Draw(HDC dc, const CopyRects& r, bool transparent) {
     }
   }
   SetStretchBltMode(dc, oldMode);
+}
+
+bool DrawableImage::LockPixels(int32_t* bits, uint8_t** pixels, int32_t* rowBytes) {
+  if (bitmap_ == nullptr) return false;
+  GdiFlush();
+  *bits = bits_;
+  *pixels = pixels_;
+  *rowBytes = rowBytes_;
+  return true;
+}
+
+HGLOBAL DrawableImage::CopyPackedBitmap() {
+  if (bitmap_ == nullptr) return nullptr;
+  GdiFlush();
+  bool to24 = bits_ == 16 && export24;
+  int32_t bits = to24 ? 24 : bits_;
+  int32_t row = int32_t(PictureRowBytes(width_, bits));
+  int32_t paletteBytes = PackedPaletteBytes(bits);
+  size_t image = size_t(row) * size_t(height_);
+  uint8_t* p = nullptr;
+  HGLOBAL block = AllocPacked(sizeof(BITMAPINFOHEADER) + paletteBytes + image, &p);
+  if (block == nullptr) return nullptr;
+  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
+  h->biSize = sizeof *h;
+  h->biWidth = width_;
+  h->biHeight = height_;
+  h->biPlanes = 1;
+  h->biBitCount = WORD(bits);
+  h->biCompression = BI_RGB;
+  h->biSizeImage = DWORD(image);
+  h->biXPelsPerMeter = h->biYPelsPerMeter = 2834;
+  PaletteEntry palette[256];
+  int32_t n = StandardPalette(bits, palette);
+  h->biClrUsed = DWORD(n);
+  RGBQUAD* colors = reinterpret_cast<RGBQUAD*>(p + sizeof *h);
+  for (int32_t i = 0; i < n; ++i) colors[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
+  // Packed bitmaps run bottom-up; the image is top-down.
+  uint8_t* rows = p + sizeof *h + paletteBytes;
+  for (int32_t y = 0; y < height_; ++y) {
+    const uint8_t* src = pixels_ + size_t(y) * rowBytes_;
+    uint8_t* dst = rows + size_t(height_ - 1 - y) * row;
+    if (to24) Row555To24(src, dst, width_);
+    else std::memcpy(dst, src, size_t(row));
+  }
+  GlobalUnlock(block);
+  return block;
 }
 
 }  // namespace vx

@@ -110,4 +110,43 @@ void MaskRow(uint8_t* copy, uint8_t* mask, int32_t width, int32_t bitsPerPixel) 
   }
 }
 
+void Row555To24(const uint8_t* src, uint8_t* dst, int32_t width) {
+  for (int32_t x = 0; x < width; ++x) {
+    uint32_t v = uint32_t(src[2 * x]) | (uint32_t(src[2 * x + 1]) << 8);
+    dst[3 * x] = uint8_t((v & 31) * 255 / 31);
+    dst[3 * x + 1] = uint8_t(((v >> 5) & 31) * 255 / 31);
+    dst[3 * x + 2] = uint8_t(((v >> 10) & 31) * 255 / 31);
+  }
+}
+
+uint32_t ReadSurfacePixel(const uint8_t* p, int32_t bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 32: return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    case 24: return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+    case 16: {
+      uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+      return (((v >> 10) & 31) << 19) | (((v >> 5) & 31) << 11) | ((v & 31) << 3);
+    }
+    default: return 0;
+  }
+}
+
+void WriteSurfacePixel(uint8_t* p, int32_t bitsPerPixel, uint32_t color) {
+  switch (bitsPerPixel) {
+    case 32:
+      for (int i = 0; i < 4; ++i) p[i] = uint8_t(color >> (8 * i));
+      break;
+    case 24:
+      for (int i = 0; i < 3; ++i) p[i] = uint8_t(color >> (8 * i));
+      break;
+    case 16: {
+      uint32_t v = (((color >> 19) & 31) << 10) | (((color >> 11) & 31) << 5) | ((color >> 3) & 31);
+      p[0] = uint8_t(v);
+      p[1] = uint8_t(v >> 8);
+      break;
+    }
+    default: break;
+  }
+}
+
 }  // namespace vx

@@ -26,4 +26,14 @@ bool DepthHasMask(int32_t bitsPerPixel);
 // other pixel clears its bit. `copy` holds the image's row on entry.
 void MaskRow(uint8_t* copy, uint8_t* mask, int32_t width, int32_t bitsPerPixel);
 
+// One row of 16-bit pixels (red in bits 10 to 14, green 5 to 9, blue 0 to 4)
+// as 24-bit blue, green, red bytes; each channel c becomes c * 255 / 31.
+void Row555To24(const uint8_t* src, uint8_t* dst, int32_t width);
+
+// RGBSurface pixels: a Color (0x00RRGGBB) read from or written to the pixel
+// at p in a 16 (5-5-5), 24 (blue, green, red) or 32-bit (as it stands) row;
+// other depths read 0 and write nothing.
+uint32_t ReadSurfacePixel(const uint8_t* p, int32_t bitsPerPixel);
+void WriteSurfacePixel(uint8_t* p, int32_t bitsPerPixel, uint32_t color);
+
 }  // namespace vx

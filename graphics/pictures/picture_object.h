@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/pictures/drawable_image.h"
+#include "graphics/pictures/picture_image.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -13,7 +13,7 @@ namespace vx {
 struct PictureObject {
   RuntimeObject header;
   int32_t transparent;     // drawing leaves white out when not 0
-  DrawableImage* image;    // one reference, or nil
+  PictureImage* image;     // one reference, or nil
   RuntimeObject* graphics; // the picture's Graphics, or nil
   RuntimeObject* mask;     // the mask Picture, or nil
 };
@@ -28,6 +28,17 @@ ClassRecord* PictureClass();
 PictureObject* AsPicture(RuntimeObject* object);
 // The depth the picture's image has (0 without an image).
 int32_t PictureImageDepth(RuntimeObject* picture);
+// A new Picture (one reference) over the image, whose reference it takes
+// over; an image of nil gives nil.
+RuntimeObject* NewPictureOver(PictureImage* image, int32_t transparent = 0);
+
+// For the clipboard, database picture columns and plug-ins: a Picture made
+// from a copy of a packed bitmap (header, palette, rows), checked first; nil
+// when it is not one this runtime takes.
+RuntimeObject* NewPictureFromPackedBitmap(const void* packed, size_t size);
+// A new movable global block holding the picture's packed bitmap (the caller
+// owns it); nil for nil, a picture without an image or no memory.
+HGLOBAL PicturePackedBitmap(RuntimeObject* picture);
 
 void InstallPictures();
 
@@ -40,6 +51,10 @@ int32_t pictureHeightGetter(RuntimeObject* p, int32_t parameter);
 RuntimeObject* pictureGraphicsGetter(RuntimeObject* p, int32_t parameter);
 int32_t pictureTransparentGetter(RuntimeObject* p, int32_t parameter);
 void pictureTransparentSetter(RuntimeObject* p, int32_t parameter, int32_t value);
+int32_t pictureImageCountGetter(RuntimeObject* p, int32_t parameter);
+RuntimeObject* pictureIndexedImage(RuntimeObject* p, int32_t index);
+RuntimeObject* pictureMaskGetter(RuntimeObject* p, int32_t parameter);
+RuntimeObject* RuntimePictureReference(int32_t number);
 void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* picture, int32_t x, int32_t y, int32_t width,
                                 int32_t height, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
                                 int32_t sourceHeight);

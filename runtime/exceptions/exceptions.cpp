@@ -1,3 +1,4 @@
+// The built-in exception classes and raising: the walk of the frames to a handler.
 #include "runtime/exceptions/exceptions.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Where the loaded image's code and data sections lie.
 #include "runtime/loader/image_bounds.h"
 
 namespace vx {

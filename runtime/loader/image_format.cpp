@@ -1,3 +1,4 @@
+// The application image format's decoders.
 #include "runtime/loader/image_format.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Linking a loaded image: imports bound, data relocated.
 #include "runtime/loader/image_linker.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The application image loader: finding, reading, linking and entering the image.
 #include "runtime/loader/image_loader.h"
 
 #include "runtime/loader/image_bounds.h"

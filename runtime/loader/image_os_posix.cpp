@@ -1,3 +1,4 @@
+// The host build's side of the loader's seam: no locator resource, the executable's own path.
 #include <sys/mman.h>
 #include <unistd.h>
 

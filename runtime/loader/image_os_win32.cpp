@@ -1,3 +1,4 @@
+// The product's side of the loader's seam: the locator resource and the executable's file.
 #include <windows.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The resource pool appended after the image: its offset table and entries.
 #include "runtime/loader/image_pool.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The event loop: the message loop, the idle pass and the quit sequence.
 #include "runtime/loop/event_loop.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The product's side of the event loop's seam: the Windows message queue.
 #include <windows.h>
 #include <ole2.h>
 

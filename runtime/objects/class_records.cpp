@@ -1,3 +1,4 @@
+// Class records, their lists and the class registry.
 #include "runtime/objects/class_records.h"
 
 #include <cstring>

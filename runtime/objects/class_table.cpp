@@ -1,3 +1,4 @@
+// The application class table and the project-object table.
 #include "runtime/objects/class_table.h"
 
 #include <cstring>

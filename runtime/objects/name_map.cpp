@@ -1,3 +1,4 @@
+// The name map: hashed buckets and an insertion-ordered list, case-insensitive keys.
 #include "runtime/objects/name_map.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Runtime objects: creation, destruction, reference counts and the live-object list.
 #include "runtime/objects/objects.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Start-up: RuntimeInit in its fixed order, and the services the layers fill.
 #include "runtime/startup/startup.h"
 
 #include "base/memory/assertion.h"

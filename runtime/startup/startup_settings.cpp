@@ -1,3 +1,4 @@
+// The application settings read from the image at start-up.
 #include "runtime/startup/startup_settings.h"
 
 #include <cstring>

@@ -105,13 +105,15 @@ TEST(PackedApplications, BasicImageRunsItsCodeInOrder) {
 
 TEST(PackedApplications, TheGreetExampleBuiltOutsideTheTreeRuns) {
   // Made by `./vx app` (the vx_app_builds_outside_the_tree test): C handlers,
-  // a string joined by the runtime, 64-bit arithmetic from libgcc, and an
+  // a string joined by the runtime, 64-bit arithmetic from libgcc, a text file
+  // written and read back through the streams, and an
   // exception raised and caught.
   Outcome r = RunApp(kDir + "/greet.exe", kDir);
   EXPECT_EQ(r.exitCode, 0u);
   EXPECT_EQ(r.out,
             "Hello, world, from C.\r\n"
             "2^40 + 7 is 1099511627783\r\n"
+            "read back: HELLO\r\n"
             "caught a NilObjectException\r\n"
             "done\r\n");
   EXPECT_EQ(r.err, "");

@@ -116,6 +116,10 @@ TEST_F(Western, InStr) {
   EXPECT_EQ(StringInStrB(1, Arg("Hello"), Arg("LL")), 0);
   EXPECT_EQ(StringInStrB(1, Arg("Hello"), Arg("ll")), 3);
   EXPECT_EQ(StringInStrB(1, Arg("Hello"), Arg("")), 1);
+  EXPECT_EQ(StringInStrB(1, Arg("Hello"), Arg("l")), 3);
+  EXPECT_EQ(StringInStrB(4, Arg("Hello"), Arg("l")), 4);
+  EXPECT_EQ(StringInStrB(5, Arg("Hello"), Arg("l")), 0);
+  EXPECT_EQ(StringInStrB(1, Arg("Hello"), Arg("L")), 0);
 }
 
 // The long-needle search must find the same first occurrence as a plain scan.

@@ -211,6 +211,41 @@ RuntimeObject* Item(RuntimeObject* c, const char* key) {
   return v;
 }
 
+TEST_F(VariantTest, CollectionKeysMatchWhateverTheirCaseAndLength) {
+  // Keys of every length around the four-byte steps of the hash, in ASCII
+  // and with Mac OS Roman letters, found under another case and not under a
+  // key that differs in its last byte.
+  struct Case {
+    const char* added;
+    const char* asked;
+    const char* other;
+  } cases[] = {
+      {"q", "Q", "r"},
+      {"key", "KEY", "kez"},
+      {"name", "NaMe", "namf"},
+      {"names", "NAMES", "namet"},
+      {"a longer key 9", "A LONGER KEY 9", "a longer key 8"},
+      {"\x8A\x9A\x8C", "\x80\x85\x81", "\x80\x85\x82"},
+      {"caf\x8E\x8Ali", "CAF\x83\x80LI", "CAF\x83\x80LJ"},
+      {"@[`{", "@[`{", "@[@{"},  // the neighbours of the letters are not folded
+      {"x`{y", "X`{Y", "X`[Y"},
+  };
+  RuntimeObject* c = NewCollection();
+  std::vector<RuntimeObject*> values;
+  for (const Case& k : cases) {
+    values.push_back(intToVariant(int32_t(values.size())));
+    Add(c, values.back(), k.added);
+  }
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    RuntimeObject* got = Item(c, cases[i].asked);
+    EXPECT_EQ(got, values[i]) << cases[i].added;
+    ReleaseObject(got);
+    EXPECT_EQ(Item(c, cases[i].other), nullptr) << cases[i].other;
+  }
+  ReleaseObject(c);
+  for (RuntimeObject* v : values) ReleaseObject(v);
+}
+
 TEST_F(VariantTest, CollectionFirstKeyMatchAndPositionsFromOne) {
   RuntimeObject* c = NewCollection();
   EXPECT_EQ(collectionCount(c), 0);

@@ -1,3 +1,4 @@
+// An application image as the tools hold it, read and written whole.
 #include "tools/image/image_file.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// Finding and filling a resource inside a PE executable file.
 #include "tools/image/pe_resource.h"
 
 namespace vxtools {

@@ -1,3 +1,4 @@
+// Static libraries: the members of ar archives of COFF objects.
 #include "tools/link/archive.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Reading i386 COFF objects as the mingw toolchain writes them.
 #include "tools/link/coff.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The image linker: i386 COFF objects to an application image.
 #include "tools/link/linker.h"
 
 #include <algorithm>

@@ -10,11 +10,28 @@
 namespace {
 using vx::text::TextSearch;
 
+// One byte on a single-byte system: a scan, with no search to prepare.
+int32_t inStrByte(int32_t start, RuntimeString* s, unsigned char c, TextSearch::Mode mode) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(vx::str::text(s));
+  const int32_t n = vx::str::length(s);
+  if (mode == TextSearch::kExact) {
+    const void* at = std::memchr(t + start - 1, c, static_cast<size_t>(n - start + 1));
+    return at ? static_cast<int32_t>(static_cast<const unsigned char*>(at) - t) + 1 : 0;
+  }
+  const unsigned char* upper = vx::text::Locale().upper;
+  const unsigned char want = upper[c];
+  for (int32_t i = start - 1; i < n; ++i)
+    if (upper[t[i]] == want) return i + 1;
+  return 0;
+}
+
 int32_t inStr(int32_t start, RuntimeString* s, RuntimeString* find, TextSearch::Mode mode) {
   if (!s) return 0;
   if (!find) return start;
   if (start < 1) start = 1;
   if (start > vx::str::length(s)) return 0;
+  if (vx::str::length(find) == 1 && !vx::text::Locale().dbcs)
+    return inStrByte(start, s, static_cast<unsigned char>(vx::str::text(find)[0]), mode);
   TextSearch search(s, find, mode);
   int32_t at = search.Next(start - 1);
   return at < 0 ? 0 : at + 1;

@@ -42,6 +42,42 @@ Picture section(const char* format, size_t n, int wanted) {
   return {format, 0};
 }
 
+// The text being built: on the stack while it is short, in the heap past that
+// (a picture may be of any length).
+class Output {
+ public:
+  void append(const char* p, size_t n) {
+    if (heap_.empty() && used_ + n <= sizeof small_) {
+      std::memcpy(small_ + used_, p, n);
+      used_ += n;
+      return;
+    }
+    if (heap_.empty()) heap_.assign(small_, used_);
+    heap_.append(p, n);
+  }
+  Output& operator+=(char c) {
+    append(&c, 1);
+    return *this;
+  }
+  Output& operator+=(const char* p) {
+    append(p, std::strlen(p));
+    return *this;
+  }
+  Output& operator+=(const std::string& t) {
+    append(t.data(), t.size());
+    return *this;
+  }
+  RuntimeString* make() const {
+    return heap_.empty() ? vx::str::make(small_, static_cast<int32_t>(used_))
+                         : vx::str::make(heap_.data(), static_cast<int32_t>(heap_.size()));
+  }
+
+ private:
+  char small_[256];
+  size_t used_ = 0;
+  std::string heap_;
+};
+
 int sectionCount(const char* format, size_t n) {
   int count = 1;
   for (size_t i = 0; i < n; ++i)
@@ -53,8 +89,8 @@ int sectionCount(const char* format, size_t n) {
 
 extern "C" RuntimeString* StringFormat(double value, RuntimeString* format) {
   const vx::text::LocaleTables& locale = vx::text::Locale();
-  const std::string decimal = locale.decimal;
-  const std::string thousands = locale.thousands;
+  const char* const decimal = locale.decimal;
+  const char* const thousands = locale.thousands;
   const char* f = vx::str::text(format);
   const size_t fn = static_cast<size_t>(vx::str::length(format));
 
@@ -139,8 +175,7 @@ extern "C" RuntimeString* StringFormat(double value, RuntimeString* format) {
   size_t point = digits.find('.');
   const int64_t P = point == std::string::npos ? static_cast<int64_t>(digits.size()) : static_cast<int64_t>(point);
 
-  std::string out;
-  out.reserve(pic.n + digits.size() * 2);
+  Output out;
   int64_t k = 0;
   bool fraction = false, emitted = false;
   auto separatorBefore = [&](int64_t j) {
@@ -228,5 +263,5 @@ extern "C" RuntimeString* StringFormat(double value, RuntimeString* format) {
       }
     }
   }
-  return vx::str::make(out.data(), static_cast<int32_t>(out.size()));
+  return out.make();
 }

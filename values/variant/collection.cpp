@@ -31,16 +31,40 @@ inline CollectionEntry* EntryAt(const CollectionObject* c, int32_t k) {
   return VectorData<CollectionEntry*>(c->entries)[k];
 }
 
-uint32_t FoldedHash(RuntimeString* key) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(str::text(key));
-  uint32_t h = 2166136261u;
-  for (int32_t n = str::length(key); n > 0; --n, ++p) h = (h ^ str::kFoldTable[*p]) * 16777619u;
-  return h;
+// Four bytes of a key, folded: ASCII words by arithmetic (a to z lose the
+// 0x20 bit), others through the fold table.
+inline uint32_t FoldedWord(const unsigned char* p, int32_t n) {
+  uint32_t w = 0;
+  if (n >= 4) {
+    std::memcpy(&w, p, 4);
+    if ((w & 0x80808080u) == 0) {
+      uint32_t lower = (w + 0x1F1F1F1Fu) & ~(w + 0x05050505u) & 0x80808080u;
+      return w ^ (lower >> 2);
+    }
+    w = 0;
+    n = 4;
+  }
+  for (int32_t i = 0; i < n; ++i) w |= uint32_t(str::kFoldTable[p[i]]) << (8 * i);
+  return w;
 }
 
+uint32_t FoldedHash(RuntimeString* key) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(str::text(key));
+  const int32_t n = str::length(key);
+  uint32_t h = 2166136261u ^ uint32_t(n);
+  for (int32_t i = 0; i < n; i += 4) {
+    h = ((h << 5) | (h >> 27)) ^ FoldedWord(p + i, n - i);
+    h *= 0x27D4EB2Du;
+  }
+  return h ^ (h >> 15);
+}
+
+// Keys are most often looked up as they were added: equal bytes first.
 bool SameKey(RuntimeString* a, RuntimeString* b) {
   int32_t n = str::length(a);
-  return n == str::length(b) && str::compareFolded(str::text(a), n, str::text(b), n) == 0;
+  if (n != str::length(b)) return false;
+  return std::memcmp(str::text(a), str::text(b), size_t(n)) == 0 ||
+         str::compareFolded(str::text(a), n, str::text(b), n) == 0;
 }
 
 inline CollectionBucket& BucketOf(CollectionStore* s, uint32_t hash) { return s->buckets[hash & (s->bucketCount - 1)]; }
