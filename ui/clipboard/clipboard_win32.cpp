@@ -1,5 +1,5 @@
-// The Clipboard class: text, registered formats and their availability on
-// the Windows clipboard. Each operation opens the clipboard and closes it
+// The Clipboard class: text, pictures, registered formats and their
+// availability on the Windows clipboard. Each operation opens the clipboard and closes it
 // before it returns, so other programs can always copy and paste.
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/strings/string.h"
+#include "graphics/pictures/picture_object.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "runtime/objects/properties.h"
@@ -77,6 +78,28 @@ RuntimeString* TakeText(RuntimeObject* o, UINT format) {
   return clip ? ReadTextBlock(format) : nullptr;
 }
 
+// A foreign bitmap is checked against its block before a picture is made of it.
+RuntimeObject* TakePicture(RuntimeObject* o) {
+  Open clip(o);
+  if (!clip) return nullptr;
+  HANDLE h = GetClipboardData(CF_DIB);
+  if (!h) return nullptr;
+  SIZE_T size = GlobalSize(h);
+  const void* packed = GlobalLock(h);
+  if (!packed) return nullptr;
+  RuntimeObject* picture = NewPictureFromPackedBitmap(packed, size);
+  GlobalUnlock(h);
+  return picture;
+}
+
+// Adds the picture's packed bitmap; a picture does not empty the clipboard.
+void PutPicture(RuntimeObject* o, RuntimeObject* picture) {
+  HGLOBAL block = PicturePackedBitmap(picture);
+  if (!block) return;
+  Open clip(o);
+  if (!clip || !SetClipboardData(CF_DIB, block)) GlobalFree(block);
+}
+
 bool Available(RuntimeObject* o, UINT format) { return format && o && IsClipboardFormatAvailable(format); }
 
 void ClipboardDestructor(RuntimeObject* o, ClassRecord*) {
@@ -111,6 +134,8 @@ void clipboardAddMacData(RuntimeObject* o, RuntimeString* data, RuntimeString* m
   PutText(o, FormatNamed(macType), data);
 }
 uint32_t clipboardPictureAvailable(RuntimeObject* o) { return Available(o, CF_DIB); }
+RuntimeObject* clipboardPictureGetter(RuntimeObject* o, int32_t) { return TakePicture(o); }
+void clipboardPictureSetter(RuntimeObject* o, int32_t, RuntimeObject* picture) { PutPicture(o, picture); }
 }
 
 namespace vx {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/strings/string.h"
+#include "graphics/pictures/picture_object.h"
 #include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
@@ -167,4 +169,86 @@ TEST_F(ClipboardTest, WhileAnotherProgramHoldsTheClipboardReadersAreEmptyAndWrit
   EXPECT_EQ(Take(clipboardTextGetter(clipboard, 0)), "kept");
   str::release(lost);
   str::release(text);
+}
+
+namespace {
+// A packed bitmap: a 40-byte header, then bottom-up rows of 24-bit pixels
+// (blue, green, red), each padded to four bytes.
+std::string PackedBitmap(int32_t width, int32_t height, size_t pixelBytes) {
+  BITMAPINFOHEADER h = {};
+  h.biSize = sizeof h;
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = BI_RGB;
+  std::string b(reinterpret_cast<const char*>(&h), sizeof h);
+  for (size_t i = 0; i < pixelBytes; ++i) b += static_cast<char>(i % 3 == 2 ? 0xC0 : 0x10);
+  return b;
+}
+std::string FromHex(const std::string& hex) {
+  std::string b;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) b += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return b;
+}
+}  // namespace
+
+TEST_F(ClipboardTest, APictureTheApplicationPutsIsABitmapForAnotherProgram) {
+  InstallPictures();
+  RuntimeString* text = S("beside the picture");
+  clipboardTextSetter(clipboard, 0, text);
+  str::release(text);
+  RuntimeObject* picture = newPicture(4, 3, 24);
+  RuntimeObject* g = pictureGraphicsGetter(picture, 0);
+  graphicsForeColorSetter(g, 0, 0xFF0000);
+  RuntimeGraphicsFillRect(g, 0, 0, 4, 3);
+  ReleaseObject(g);
+  clipboardPictureSetter(clipboard, 0, picture);
+  ReleaseObject(picture);
+  EXPECT_EQ(clipboardPictureAvailable(clipboard), 1u);
+  std::string answer = Peer("read dib");
+  ASSERT_EQ(answer.substr(0, 5), "data ");
+  std::string dib = FromHex(answer.substr(5));
+  ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER) + 3);
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, dib.data(), sizeof h);
+  EXPECT_EQ(h.biWidth, 4);
+  EXPECT_EQ(h.biHeight < 0 ? -h.biHeight : h.biHeight, 3);
+  EXPECT_EQ(h.biBitCount, 24);
+  size_t pixels = h.biSize + h.biClrUsed * 4;
+  ASSERT_GE(dib.size(), pixels + 3);
+  EXPECT_EQ(Hex(dib.substr(pixels, 3)), "0000ff");  // red, in the bitmap's blue-green-red order
+  // Setting Picture empties nothing: the text is still there.
+  EXPECT_EQ(Peer("read text"), "data " + Hex("beside the picture") + "00");
+}
+
+TEST_F(ClipboardTest, ABitmapAnotherProgramPutsIsReadAsAPicture) {
+  InstallPictures();
+  ASSERT_EQ(Peer("raw dib " + Hex(PackedBitmap(2, 2, 16))), "put 56");
+  EXPECT_EQ(clipboardPictureAvailable(clipboard), 1u);
+  RuntimeObject* picture = clipboardPictureGetter(clipboard, 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(pictureWidthGetter(picture, 0), 2);
+  EXPECT_EQ(pictureHeightGetter(picture, 0), 2);
+  ReleaseObject(picture);
+  ASSERT_EQ(Peer("write text " + Hex("no picture")), "put 10");
+  EXPECT_EQ(clipboardPictureGetter(clipboard, 0), nullptr);
+}
+
+TEST_F(ClipboardTest, ABitmapWhoseHeaderLiesAboutItsSizeIsRefused) {
+  InstallPictures();
+  struct Case {
+    const char* what;
+    std::string block;
+  };
+  const Case cases[] = {
+      {"rows for 4000 by 4000 pixels in a block of 56 bytes", PackedBitmap(4000, 4000, 16)},
+      {"a header cut short", PackedBitmap(2, 2, 16).substr(0, 20)},
+      {"one pixel row missing", PackedBitmap(2, 2, 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Peer("raw dib " + Hex(c.block)), "put " + std::to_string(c.block.size()));
+    EXPECT_EQ(clipboardPictureGetter(clipboard, 0), nullptr);
+  }
 }

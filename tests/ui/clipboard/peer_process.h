@@ -43,13 +43,22 @@ std::string Peer(const std::string& arguments, Pump pump) {
   HANDLE out = nullptr;
   PROCESS_INFORMATION pi = {};
   if (!StartPeer(arguments, &out, nullptr, &pi)) return "did not start";
-  for (DWORD waited = 0; waited < 20000; waited += 10) {
-    if (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) break;
-    pump();
-  }
   std::string text;
   char buffer[4096];
   DWORD n = 0;
+  // What it prints is taken as it comes, so a long answer never fills the pipe.
+  auto drain = [&] {
+    DWORD available = 0;
+    while (PeekNamedPipe(out, nullptr, 0, nullptr, &available, nullptr) && available &&
+           ReadFile(out, buffer, sizeof buffer, &n, nullptr) && n) {
+      text.append(buffer, n);
+    }
+  };
+  for (DWORD waited = 0; waited < 20000; waited += 10) {
+    drain();
+    if (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) break;
+    pump();
+  }
   while (ReadFile(out, buffer, sizeof buffer, &n, nullptr) && n) text.append(buffer, n);
   CloseHandle(out);
   CloseHandle(pi.hThread);

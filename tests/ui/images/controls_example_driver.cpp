@@ -60,9 +60,13 @@ int main(int argc, char** argv) {
     std::printf("driver: the application did not start\n");
     return 1;
   }
-  HWND w = WaitForWindow(20000);
-  HWND box = w ? Button(w, "Allow clicks") : nullptr;
-  HWND go = w ? Button(w, "Click me") : nullptr;
+  // The window shows before its controls are made: wait for them too.
+  HWND w = WaitForWindow(20000), box = nullptr, go = nullptr;
+  for (DWORD waited = 0; w && (!box || !go) && waited < 20000; waited += 20) {
+    box = Button(w, "Allow clicks");
+    go = Button(w, "Click me");
+    if (!box || !go) Sleep(20);
+  }
   if (!box || !go) {
     std::printf("driver: no window with the check box and the button\n");
     TerminateProcess(pi.hProcess, 1);
