@@ -222,10 +222,7 @@ class WindowDropTarget final : public IDropTarget {
       return;
     }
     RuntimeObject* control = target == window_ ? nullptr : target->Control();
-    RuntimeObject* window = view->WindowObjectRef();
-    RetainObject(window);
-    RetainObject(control);
-    QueueDrop(window, control, item);  // the queue takes the item's reference
+    QueueDrop(view->WindowObjectRef(), control, item);  // the queue takes the item's reference
   }
 
   ULONG refs_ = 1;
