@@ -183,11 +183,12 @@ void MakeBindings(WindowObject* w, WindowDescription& d) {
       ReleaseObject(target);
       target = part;
     }
-    if (target) {
-      if (RuntimeObject* binder = NewObjectOfIndex(b.binderClass)) {
-        bind::Bind(binder, source, target);
-        ReleaseObject(binder);
-      }
+    // A binder class index that names no class skips the record without a message.
+    ClassRecord* binderClass = target ? ApplicationClass(b.binderClass) : nullptr;
+    if (binderClass) {
+      RuntimeObject* binder = CreateInstance(binderClass);
+      bind::Bind(binder, source, target);
+      ReleaseObject(binder);
     }
     ReleaseObject(target);
     ReleaseObject(source);

@@ -16,6 +16,7 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
+#include "tests/runtime/box_capture.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
 #include "ui/binding/bound_objects.h"
@@ -309,6 +310,7 @@ TEST_F(Binding, APushButtonRunsAQueryThatFillsAPopupMenu) {
 }
 
 TEST_F(Binding, CheckedAndUncheckedPartsOfBoxesAndRadioButtons) {
+  vxtest::BoxCapture boxes;
   ASSERT_NE(Open({{kCheckBox, Control("Box", 10, 10, {{"Caption", "Box"}})},
                   {kQueryA, {{"Name", "A"}}},
                   {kQueryB, {{"Name", "B"}}},
@@ -321,8 +323,10 @@ TEST_F(Binding, CheckedAndUncheckedPartsOfBoxesAndRadioButtons) {
                   {0, 2, kAction, "noSuchPart"},       // skipped
                   {0, 2, kAction, "", "getCheckedAction"},  // the query has no parts: skipped
                   {0, 9, kAction},                      // no such member: skipped
+                  {0, 1, 999},                          // no such binder class: skipped, no message
                   {0, 1, kLabel}}),                     // not a binder: made, nothing bound
             nullptr);
+  EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
   Click(Button("Box"));
   Click(Button("Box"));
   // The radio button's Action, then its checked receivers; the one it
