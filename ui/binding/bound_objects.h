@@ -42,12 +42,45 @@ struct PopupRowTagObject {
 static_assert(sizeof(PopupRowTagObject) == 32, "popup row tag size");
 static_assert(offsetof(PopupRowTagObject, receivers) == 28, "popup row tag: receivers");
 
-// The lists a Listbox keeps for its got-focus (kind 1) and lost-focus (kind 0)
-// action receivers; filled by the Listbox layer, which makes the
-// Sys$ListboxAction parts with NewListboxAction.
-using ListboxActionLists = ReceiverNode** (*)(RuntimeObject* listbox, int32_t kind);
-void SetListboxActionLists(ListboxActionLists lists);
-RuntimeObject* NewListboxAction(RuntimeObject* listbox, int32_t kind);  // one reference
+// What the Listbox layer tells the list's bound parts: whether the list has a
+// pane, its ListIndex (-1: none), a cell's text (a new reference) and setting
+// it, its pane's selection receivers (kept in the order of adding, with a
+// reference each; nothing while there is no pane), and the got-focus (kind 1)
+// and lost-focus (kind 0) action lists of the list. The Listbox layer fills
+// these and gives its class ListboxBoundPart as getBoundPart; only it makes
+// the parts, so a field it leaves nil is never reached.
+struct ListboxBindingHooks {
+  bool (*hasPane)(RuntimeObject* list);
+  int32_t (*listIndex)(RuntimeObject* list);
+  RuntimeString* (*cell)(RuntimeObject* list, int32_t row, int32_t column);
+  void (*setCell)(RuntimeObject* list, int32_t row, int32_t column, RuntimeString* text);
+  void (*addSelectionReceiver)(RuntimeObject* list, RuntimeObject* receiver);
+  void (*removeSelectionReceiver)(RuntimeObject* list, RuntimeObject* receiver);
+  ReceiverNode** (*actionList)(RuntimeObject* list, int32_t kind);
+};
+ListboxBindingHooks& ListboxBinding();
+// Listbox.getBoundPart: "gotFocusAction", "lostFocusAction",
+// "getSelectionProvider" and "columnValueProvider_<column>" (compared folded);
+// nil for any other name.
+RuntimeObject* ListboxBoundPart(RuntimeObject* list, RuntimeString* part);
+
+// listSelectionProvider: the list (with a reference) and its data receivers.
+struct ListSelectionProviderObject {
+  RuntimeObject header;
+  RuntimeObject* list;       // 24
+  ReceiverNode* receivers;   // 28
+};
+static_assert(sizeof(ListSelectionProviderObject) == 32, "listSelectionProvider size");
+// listColumnValueProvider: the list, its column and its data receivers in the
+// order of adding.
+struct ListColumnValueProviderObject {
+  RuntimeObject header;
+  RuntimeObject* list;          // 24
+  int32_t column;               // 28
+  ReceiverVector* receivers;    // 32
+};
+static_assert(sizeof(ListColumnValueProviderObject) == 36, "listColumnValueProvider size");
+static_assert(offsetof(ListColumnValueProviderObject, column) == 28, "listColumnValueProvider: column");
 
 // Gives a control class its getBoundPart (bindingPartInterface): for layers
 // above this one (MoviePlayer with mediaGetBoundPart).
@@ -58,6 +91,7 @@ void AddBoundPartProvider(ClassRecord* cls, CodeAddress getBoundPart);
 void RegisterBindingClasses();
 void RegisterBinderClasses();
 void RegisterBoundPartClasses();
+void RegisterListPartClasses();  // by RegisterBoundPartClasses
 
 // What the controls' implementations share with the bound parts.
 bool PartNamed(RuntimeString* part, const char* name);  // compared folded
@@ -67,6 +101,7 @@ RuntimeObject* NewCheckedPart(ClassRecord* cls, RuntimeObject* control, RuntimeS
 ClassRecord* CheckBoxActionClass();
 ClassRecord* RadioButtonActionClass();
 RuntimeObject* NewPopupRowTag(RuntimeObject* menu);  // one reference
+RuntimeObject* NewListboxAction(RuntimeObject* list, int32_t kind);  // one reference
 // A menu going away leaves its row-tag parts without a menu.
 void ForgetPopupRowTags(RuntimeObject* menu, ReceiverNode* receivers);
 // The menu has a pane and a selected row.

@@ -23,7 +23,6 @@ ClassRecord* gRadioButtonAction = nullptr;
 ClassRecord* gListboxAction = nullptr;
 ClassRecord* gMoviePlayerAction = nullptr;
 ClassRecord* gPopupRowTag = nullptr;
-ListboxActionLists gListboxLists = nullptr;
 
 ControlActionObject* Action(RuntimeObject* o) { return reinterpret_cast<ControlActionObject*>(o); }
 PopupRowTagObject* RowTag(RuntimeObject* o) { return reinterpret_cast<PopupRowTagObject*>(o); }
@@ -52,7 +51,7 @@ ReceiverNode** ListboxList(RuntimeObject* part) {
   ControlActionObject* a = Action(part);
   if (!a || !a->control) return nullptr;
   // Only the Listbox layer makes parts with a list, and it names the lists first.
-  return gListboxLists ? gListboxLists(a->control, a->kind) : nullptr;
+  return ListboxBinding().actionList ? ListboxBinding().actionList(a->control, a->kind) : nullptr;
 }
 
 void Add(ReceiverNode** list, RuntimeObject* receiver) {
@@ -116,7 +115,6 @@ CodeAddress A(F f) {
 
 bool PartNamed(RuntimeString* part, const char* name) { return IsPart(part, name); }
 
-void SetListboxActionLists(ListboxActionLists lists) { gListboxLists = lists; }
 RuntimeObject* NewListboxAction(RuntimeObject* listbox, int32_t kind) { return NewAction(gListboxAction, listbox, kind); }
 
 RuntimeObject* NewCheckedPart(ClassRecord* cls, RuntimeObject* control, RuntimeString* part) {
@@ -173,6 +171,7 @@ void RegisterBoundPartClasses() {
   AddInterfaceImplementation(gPopupRowTag, Interface::DataAvailableProvider, tagAvailable, 1);
   AddInterfaceImplementation(gPopupRowTag, Interface::DataNotificationReceiver, tagReceiver, 1);
   RegisterClass(gPopupRowTag);
+  RegisterListPartClasses();
 }
 
 }  // namespace ui
