@@ -2,8 +2,11 @@
 // engine's cursor.
 #include "db/classes/database_cursor.h"
 
+#include <cstdio>
+
 #include "base/strings/string.h"
-#include "db/classes/open_cursors.h"
+#include "db/classes/class_support.h"
+#include "db/classes/open_objects.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 
@@ -27,11 +30,7 @@ void DestroyCursor(RuntimeObject* object, ClassRecord*) { CloseCursor(reinterpre
 
 ClassRecord* DatabaseCursorClass() {
   if (gCursorClass && FindClassC("DatabaseCursor") == gCursorClass) return gCursorClass;
-  gCursorClass = NewClassRecord("DatabaseCursor");
-  gCursorClass->instanceSize = sizeof(DatabaseCursorObject);
-  gCursorClass->builtIn = 1;
-  gCursorClass->destructor = DestroyCursor;
-  RegisterClass(gCursorClass);
+  gCursorClass = MakeDatabaseClass("DatabaseCursor", sizeof(DatabaseCursorObject), DestroyCursor, false);
   return gCursorClass;
 }
 
@@ -53,6 +52,33 @@ void CloseCursor(DatabaseCursorObject* c) {
   RuntimeObject* owner = c->owner;
   c->owner = nullptr;
   ReleaseObject(owner);
+}
+
+DBChange* PendingChange(DatabaseCursorObject* c, int32_t column) {
+  for (DBChange* change = c->pendingChanges; change; change = change->next)
+    if (change->column == column) return change;
+  return nullptr;
+}
+
+void SetPendingChange(DatabaseCursorObject* c, int32_t column, RuntimeString* text) {
+  if (DBChange* change = PendingChange(c, column)) {
+    str::release(change->text);
+    change->text = text;
+    return;
+  }
+  c->pendingChanges = new DBChange{c->pendingChanges, column, text};
+}
+
+int32_t CursorColumnCount(DatabaseCursorObject* c) {
+  return c->handle && c->definition->columnCount ? c->definition->columnCount(c->handle) : 0;
+}
+
+RuntimeString* CursorColumnName(DatabaseCursorObject* c, int32_t column) {
+  if (!c->handle) return nullptr;
+  if (c->definition->columnName) return c->definition->columnName(c->handle, column);
+  char name[24];
+  int n = std::snprintf(name, sizeof name, "field%d", int(column + 1));
+  return str::make(name, n);
 }
 
 }  // namespace db

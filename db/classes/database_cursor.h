@@ -44,6 +44,15 @@ void MoveCursorNext(DatabaseCursorObject* cursor);
 // open cursors, closes the handle through the engine and drops it; releases
 // the owner. A closed cursor may be closed again.
 void CloseCursor(DatabaseCursorObject* cursor);
+// The pending change of a column, or nil.
+DBChange* PendingChange(DatabaseCursorObject* cursor, int32_t column);
+// Makes text (one reference taken) the column's pending change: a new node at
+// the head, or the text of the column's node replaced.
+void SetPendingChange(DatabaseCursorObject* cursor, int32_t column, RuntimeString* text);
+// The column's name (one reference): the engine's, or "field" and the column
+// number counted from 1 when the engine gives none; nil once closed.
+RuntimeString* CursorColumnName(DatabaseCursorObject* cursor, int32_t column);
+int32_t CursorColumnCount(DatabaseCursorObject* cursor);
 
 }  // namespace db
 
@@ -56,4 +65,16 @@ extern "C" {
 // A new DatabaseCursor over an engine's cursor, moved to its first row, or nil
 // for a nil handle.
 RuntimeObject* VOXAdbCursorFromDBCursor(void* handle, const DBCursorDefinition* definition);
+
+// The DatabaseCursor members of the entry-point table.
+void cursorMoveNext(RuntimeObject* cursor);
+RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, RuntimeString* name);
+RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int32_t index);
+int32_t cursorFieldCount(RuntimeObject* cursor, int32_t parameter);
+uint32_t cursorBOFGetter(RuntimeObject* cursor, int32_t parameter);
+uint32_t cursorEOFGetter(RuntimeObject* cursor, int32_t parameter);
+void cursorDeleteRecord(RuntimeObject* cursor);
+void cursorEdit(RuntimeObject* cursor);
+void cursorUpdate(RuntimeObject* cursor);
+void cursorClose(RuntimeObject* cursor);
 }

@@ -5,7 +5,7 @@
 
 #include "base/platform/platform.h"
 #include "db/classes/database_cursor.h"
-#include "db/classes/open_cursors.h"
+#include "db/classes/open_objects.h"
 #include "db/engine/table_cursor.h"
 #include "db/query/result_cursor_definition.h"
 #include "db/tables/db_cursor.h"
@@ -67,7 +67,10 @@ void CreateTable(void* h, RuntimeString* table, DBColumnDefinition* columns, con
 }
 
 void AddRecord(void* h, RuntimeString* table, DBValue* values) {
+  size_t count = 0;
+  for (DBValue* v = values; v; v = v->next) ++count;
   std::vector<ValueSpec> specs;
+  specs.reserve(count);  // one allocation a record: InsertRecord calls come by the hundred thousand
   for (DBValue* v = values; v; v = v->next) specs.push_back(ValueSpec{Text(v->column), Text(v->text)});
   Db(h)->InsertRecord(Text(table).c_str(), specs);
 }
@@ -199,6 +202,10 @@ const DBCursorDefinition kSchemaCursor = {
 }  // namespace
 
 const DBEngineDefinition* BuiltInEngineDefinition() { return &kEngine; }
+
+RuntimeObject* BuiltInResultCursor(EngineDatabase* db, void* result) {
+  return static_cast<RuntimeObject*>(CursorObject(db, result, TableCursorDefinition()));
+}
 const DBCursorDefinition* BuiltInTableCursorDefinition() { return &kTableCursor; }
 const DBCursorDefinition* BuiltInSchemaCursorDefinition() { return &kSchemaCursor; }
 

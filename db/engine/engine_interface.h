@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/strings/string.h"
+#include "runtime/objects/object_layout.h"
 
 namespace vx {
 namespace sql {
@@ -129,6 +130,13 @@ namespace db {
 const DBEngineDefinition* BuiltInEngineDefinition();
 const DBCursorDefinition* BuiltInTableCursorDefinition();
 const DBCursorDefinition* BuiltInSchemaCursorDefinition();
+
+class EngineDatabase;
+// A DatabaseCursor over a query result of the built-in engine's database,
+// standing on its first row and closed with the database like the table
+// cursors; nil (the result deleted) when it was nil or its first row failed,
+// with the engine's error set.
+RuntimeObject* BuiltInResultCursor(EngineDatabase* db, void* result);
 
 }  // namespace db
 }  // namespace vx

@@ -20,6 +20,7 @@ VX_STRING oval_name, "Oval"
 VX_STRING round_rectangle_name, "RoundRectangle"
 VX_STRING line_name, "Line"
 VX_STRING timer_name, "Timer"
+VX_STRING edit_field_name, "EditField"
 VX_STRING enabling_binder_name, "enablingBinder"
 VX_STRING controls_window_name, "ControlsWindow"
 VX_STRING ev_action, "Action"
@@ -43,6 +44,7 @@ VX_NAMED_CLASS oval_entry, oval_name
 VX_NAMED_CLASS round_rectangle_entry, round_rectangle_name
 VX_NAMED_CLASS line_entry, line_name
 VX_NAMED_CLASS timer_entry, timer_name
+VX_NAMED_CLASS edit_field_entry, edit_field_name
 VX_NAMED_CLASS enabling_binder_entry, enabling_binder_name
 
 VX_CLASS_BEGIN controls_window_entry, 120, controls_window_name, 0
@@ -123,6 +125,7 @@ VX_APPLICATION_BEGIN
   VX_CLASS_REF level_slider_entry     # 19
   VX_CLASS_REF clock_timer_entry      # 20
   VX_CLASS_REF timer_entry            # 21
-  VX_CLASS_REF enabling_binder_entry  # 22
+  VX_CLASS_REF edit_field_entry       # 22
+  VX_CLASS_REF enabling_binder_entry  # 23
 VX_APPLICATION_ITEMS
 VX_APPLICATION_END

@@ -10,6 +10,7 @@ struct RuntimeObject;
 struct ArrayDescriptor;
 struct EventDescriptor;
 struct DBCursorDefinition;
+struct DBEngineDefinition;
 namespace vx {
 struct MemoryBlock;
 }

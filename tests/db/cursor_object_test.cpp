@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/classes/database_cursor.h"
-#include "db/classes/open_cursors.h"
+#include "db/classes/open_objects.h"
 #include "db/engine/engine_interface.h"
 #include "db/sql/sql_statement.h"
 #include "db_test_util.h"

@@ -23,6 +23,7 @@
 #if VX_WIN32
 #include "graphics/pictures/picture_object.h"
 #include "graphics/port/graphics_object.h"
+#include "ui/controls/edit/edit_field.h"
 #include "ui/windows/window_drawing.h"
 #endif
 

@@ -33,6 +33,7 @@ typedef struct ArrayDescriptor ArrayDescriptor;       /* an array of the languag
 typedef struct BooleanArray BooleanArray;             /* a Boolean array */
 typedef struct EventDescriptor EventDescriptor;       /* an event of a class */
 typedef struct DBCursorDefinition DBCursorDefinition; /* a database engine's cursor entries */
+typedef struct DBEngineDefinition DBEngineDefinition; /* a database engine's entries */
 typedef void* CodeAddress;
 ${body}
 #endif

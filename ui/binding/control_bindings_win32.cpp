@@ -1,7 +1,7 @@
 // The simple controls' side of data binding: check boxes as Boolean
 // providers and data notifiers, push buttons as action sources, the parts
-// check boxes, radio buttons and pop-up menus hand out, and pop-up menus as
-// string providers and list receivers. InstallBinding attaches these to the
+// check boxes, radio buttons and pop-up menus hand out, pop-up menus as
+// string providers and list receivers, and edit fields as string receivers. InstallBinding attaches these to the
 // control classes.
 #include <unordered_map>
 
@@ -141,6 +141,10 @@ void RegisterBindingClasses() {
     AddInterfaceImplementation(menu, Interface::DataAvailableProvider, available, 1);
     AddInterfaceImplementation(menu, Interface::DataNotifier, notifier, 2);
     AddBoundPartProvider(menu, A(popupGetBoundPart));
+  }
+  if (ClassRecord* edit = FindClassC("EditField")) {
+    InterfaceMethodRoutine text[] = {{"setString", A(editSetString)}};
+    AddInterfaceImplementation(edit, Interface::StringInterface, text, 1);
   }
   // A layer installed after this one attaches its own with AddBoundPartProvider.
   if (ClassRecord* player = FindClassC("MoviePlayer")) AddBoundPartProvider(player, A(mediaGetBoundPart));

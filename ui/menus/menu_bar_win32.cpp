@@ -194,24 +194,6 @@ RuntimeViewWindow* FrontView() {
   return nullptr;
 }
 
-using PlainMenuHandler = uint32_t (*)(RuntimeObject*);
-using ArrayMenuHandler = uint32_t (*)(RuntimeObject*, int32_t);
-
-// The menu handlers of that class alone whose item name matches.
-bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item) {
-  if (!target || !cls) return false;
-  RetainObject(target);
-  bool handled = false;
-  for (MenuHandlerEntry* h = cls->menuHandlerList; h && !handled; h = h->next) {
-    if (!h->routine || str::compareFolded(h->itemName, item->name) != 0) continue;
-    uint32_t result = item->index == kNotInArray ? reinterpret_cast<PlainMenuHandler>(h->routine)(target)
-                                                 : reinterpret_cast<ArrayMenuHandler>(h->routine)(target, item->index);
-    handled = (result & 0xFF) != 0;
-  }
-  ReleaseObject(target);
-  return handled;
-}
-
 MenuItemObject* FindItem(const char* name, int32_t length, bool anyIndex, int32_t index) {
   for (Menu* m : gMenus) {
     for (Menu::Entry& e : m->entries) {
@@ -242,6 +224,23 @@ void SetMenuItemText(MenuItemObject* item, RuntimeString* text) {
 }
 
 }  // namespace
+
+using PlainMenuHandler = uint32_t (*)(RuntimeObject*);
+using ArrayMenuHandler = uint32_t (*)(RuntimeObject*, int32_t);
+
+bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item) {
+  if (!target || !cls) return false;
+  RetainObject(target);
+  bool handled = false;
+  for (MenuHandlerEntry* h = cls->menuHandlerList; h && !handled; h = h->next) {
+    if (!h->routine || str::compareFolded(h->itemName, item->name) != 0) continue;
+    uint32_t result = item->index == kNotInArray ? reinterpret_cast<PlainMenuHandler>(h->routine)(target)
+                                                 : reinterpret_cast<ArrayMenuHandler>(h->routine)(target, item->index);
+    handled = (result & 0xFF) != 0;
+  }
+  ReleaseObject(target);
+  return handled;
+}
 
 bool BuildMenuBar(const void* bytes, int32_t length, const char** problem) {
   std::vector<MenuRecord> records;

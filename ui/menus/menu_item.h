@@ -67,6 +67,11 @@ MenuItemObject* FindMenuItem(const char* name, int32_t length);
 // The item holding the command number; borrowed, nil when none.
 MenuItemObject* FindMenuItemByCommand(int32_t command);
 
+// Runs the menu handlers of that class alone (not its superclasses) whose
+// item name matches the item's, with the target (and the item's Index for an
+// array item); true once one answers true.
+bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item);
+
 void EnablingPass();
 bool MenuDispatch(int32_t command);
 // The shortcut step of the keyboard routing; true when the key is a shortcut.

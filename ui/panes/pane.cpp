@@ -309,7 +309,7 @@ CustomPane::CustomPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& 
     : Pane(window, tabPanelIndex, bounds, style, kPaneClassName, "", container) {}
 
 NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                                     const char* className, const char* title, Pane* container)
+                                     const char* className, const char* title, Pane* container, bool ownFont)
     : Pane(window, tabPanelIndex, bounds, style, className, title, container) {
   HWND h = Handle();
   if (!h) return;
@@ -317,7 +317,7 @@ NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, 
   ControlPanes()[h] = this;
   original_ = reinterpret_cast<WNDPROC>(SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(ControlSubclassProc)));
   // Not redrawn: the control was just made and has not been painted yet.
-  SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
+  if (!ownFont) SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
 }
 
 NativeControlPane::~NativeControlPane() {

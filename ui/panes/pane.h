@@ -179,8 +179,10 @@ class CustomPane : public Pane {
 // mouse downs go through the window's hit-testing first.
 class NativeControlPane : public Pane {
  public:
+  // A control that is given its own font as it is made passes ownFont, so it
+  // is not laid out for the default control font first.
   NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                    const char* className, const char* title, Pane* container = nullptr);
+                    const char* className, const char* title, Pane* container = nullptr, bool ownFont = false);
   ~NativeControlPane() override;
   // The pane of a subclassed control's handle, without a window-system call.
   static NativeControlPane* FromControlHandle(HWND hwnd);

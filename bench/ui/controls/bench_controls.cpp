@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/ui/description_timing.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
@@ -126,11 +127,6 @@ void RegisterPeerClass() {
   RegisterClassA(&c);
 }
 
-void Settle() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-}
-
 void BenchKind(const Kind& k) {
   ClassRecord* window = NewClassRecord("BenchControlsWindow");
   window->superclass = WindowClass();
@@ -139,16 +135,7 @@ void BenchKind(const Kind& k) {
   SetApplicationClass(0, window);
   SetApplicationClass(1, FindClassC(k.name));
   std::vector<unsigned char> d = Description(k);
-  double ours = bench::Time(
-      [&] {
-        RuntimeObject* w = RuntimeCreateWindow(d.data(), nullptr);
-        bench::Keep(w);
-        RuntimeCloseWindow(w);
-        ReleaseObject(w);
-        DisposeDeferred();
-        Settle();
-      },
-      3);
+  double ours = bench::TimeOpenAndClose(d);
   // The control font, made once as the product's font cache keeps it.
   NONCLIENTMETRICSA metrics = {};
   metrics.cbSize = sizeof metrics;
@@ -178,7 +165,7 @@ void BenchKind(const Kind& k) {
             bench::Keep(c);
           }
           DestroyWindow(top);
-          Settle();
+          bench::Settle();
         },
         3);
   };

@@ -35,6 +35,7 @@ namespace vx {
 void InstallWindows();
 void InstallControls();
 void InstallBinding();
+void InstallEditField();
 }
 
 
@@ -111,7 +112,7 @@ CodeAddress A(F f) {
 
 enum Index {
   kWindow, kCheckBox, kPushButton, kPopupMenu, kLabel, kQueryA, kQueryB, kRadio,
-  kEnabling, kString, kAction, kList, kClosingBox, kCount
+  kEnabling, kString, kAction, kList, kClosingBox, kEdit, kCount
 };
 
 ClassRecord* Subclass(const char* base) {
@@ -146,6 +147,7 @@ struct Binding : ::testing::Test {
     InstallGraphics();
     InstallWindows();
     InstallControls();
+    InstallEditField();
     InstallBinding();
     RegisterWindowAndControlClasses();
     ResetApplicationClassTable(kCount);
@@ -176,6 +178,7 @@ struct Binding : ::testing::Test {
     closing->instanceSize = closing->superclass->instanceSize;
     AddHook(closing, "Action", reinterpret_cast<void*>(CloseFromAction));
     SetApplicationClass(kClosingBox, closing);
+    SetApplicationClass(kEdit, FindClassC("EditField"));
     ASSERT_TRUE(LinkClassList());
   }
   void TearDown() override {
@@ -280,6 +283,23 @@ TEST_F(Binding, APopupMenuDrivesALabelsTextThroughAStringBinder) {
   vxtest::Pump();
   EXPECT_EQ(Take(stringGetter(Member("Label"), 100)), "Blue");
   EXPECT_EQ(Take(stringGetter(Member("Tag"), 100)), "tag 2");
+}
+
+TEST_F(Binding, APopupMenuSetsAnEditFieldsTextThroughAStringBinder) {
+  ASSERT_NE(Open({{kPopupMenu, Control("Colour", 10, 10, {{"InitialValue", "Red\rGreen\rBlue"}})},
+                  {kEdit, Control("Field", 10, 40, {{"Text", "start"}})}},
+                 {{0, 1, kString}}),
+            nullptr);
+  RuntimeObject* field = Member("Field");
+  // No row selected: the field receives "" and is disabled.
+  EXPECT_EQ(Take(editTextGetter(field, 0)), "");
+  EXPECT_EQ(controlEnabledGetter(field, 0), 0u);
+  RuntimePopupSelectionSetter(Member("Colour"), 0, 2);
+  EXPECT_EQ(Take(editTextGetter(field, 0)), "Blue");
+  EXPECT_EQ(controlEnabledGetter(field, 0), 1u);
+  char shown[32] = {};
+  GetWindowTextA(AsControl(field)->pane->Handle(), shown, sizeof shown);
+  EXPECT_STREQ(shown, "Blue");
 }
 
 TEST_F(Binding, APushButtonRunsAQueryThatFillsAPopupMenu) {

@@ -37,6 +37,7 @@ using namespace vx::ui;
 namespace vx {
 void InstallWindows();
 void InstallControls();
+void InstallEditField();
 }
 
 extern "C" {
@@ -135,6 +136,7 @@ struct ControlClasses : ::testing::Test {
     InstallGraphics();
     InstallWindows();
     InstallControls();
+    InstallEditField();
     RegisterWindowAndControlClasses();
     ClassRecord* window = NewClassRecord("ProbeWindow");
     window->superclass = WindowClass();

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "graphics/port/graphics_object.h"
+#include "runtime/objects/objects.h"
 #include "ui/controls/control_relay.h"
 #include "ui/panes/pane.h"
+#include "ui/windows/window_routines.h"
 
 namespace vxtest {
 
@@ -33,6 +36,21 @@ struct LogRelay : vx::ui::ControlRelay {
   std::vector<std::string>* log_;
   std::string name_;
 };
+
+// A control of a window made from a description, by name (borrowed: the
+// window keeps it), and the handle of its pane's window.
+inline RuntimeObject* ControlNamed(RuntimeObject* window, const char* name) {
+  RuntimeString* s = vx::str::makeC(name);
+  RuntimeObject* o = RuntimeControlReference(window, s);
+  vx::str::release(s);
+  if (o) vx::ReleaseObject(o);
+  return o;
+}
+inline HWND ControlHandle(RuntimeObject* window, const char* name) {
+  RuntimeObject* o = ControlNamed(window, name);
+  vx::ui::Pane* p = o ? vx::ui::AsControl(o)->pane : nullptr;
+  return p ? p->Handle() : nullptr;
+}
 
 inline void Pump() {
   MSG m;

@@ -8,7 +8,7 @@ namespace vx {
 namespace ui {
 
 PopupMenuPane::PopupMenuPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, ControlRelay* relay)
-    : NativeControlPane(window, tabPanelIndex, bounds, CBS_DROPDOWNLIST | WS_VSCROLL, "COMBOBOX", ""),
+    : NativeControlPane(window, tabPanelIndex, bounds, CBS_DROPDOWNLIST | WS_VSCROLL, "COMBOBOX", "", nullptr, true),
       relay_(relay) {
   SetBounds(bounds, false);
 }
