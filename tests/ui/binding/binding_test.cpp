@@ -10,12 +10,18 @@
 #include <vector>
 
 #include "base/strings/string.h"
+#include "db/classes/database/database_object.h"
+#include "db/classes/database/database_routines.h"
+#include "db/classes/rows/scrollable_cursor.h"
+#include "files/files_layer.h"
+#include "files/folderitem/folder_item_routines.h"
 #include "runtime/binding/binding_interfaces.h"
 #include "runtime/entry/routine_prototypes.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
+#include "tests/files/temp_folder.h"
 #include "tests/runtime/box_capture.h"
 #include "tests/ui/controls/control_window.h"
 #include "tests/ui/description_builder.h"
@@ -112,7 +118,7 @@ CodeAddress A(F f) {
 
 enum Index {
   kWindow, kCheckBox, kPushButton, kPopupMenu, kLabel, kQueryA, kQueryB, kRadio,
-  kEnabling, kString, kAction, kList, kClosingBox, kEdit, kCount
+  kEnabling, kString, kAction, kList, kClosingBox, kEdit, kDatabaseQuery, kCount
 };
 
 ClassRecord* Subclass(const char* base) {
@@ -144,6 +150,8 @@ struct Binding : ::testing::Test {
   void SetUp() override {
     gEvents.clear();
     gCountCalls = 0;
+    InstallFiles();
+    InstallDatabaseClasses();
     InstallGraphics();
     InstallWindows();
     InstallControls();
@@ -179,6 +187,7 @@ struct Binding : ::testing::Test {
     AddHook(closing, "Action", reinterpret_cast<void*>(CloseFromAction));
     SetApplicationClass(kClosingBox, closing);
     SetApplicationClass(kEdit, FindClassC("EditField"));
+    SetApplicationClass(kDatabaseQuery, db::DatabaseQueryClass());
     ASSERT_TRUE(LinkClassList());
   }
   void TearDown() override {
@@ -327,6 +336,59 @@ TEST_F(Binding, APushButtonRunsAQueryThatFillsAPopupMenu) {
   PushButtonObject* go = reinterpret_cast<PushButtonObject*>(Member("Go"));
   ASSERT_EQ(CountReceivers(go->actionReceivers), 1);
   EXPECT_EQ(go->actionReceivers->receiver, Member("Query"));
+}
+
+namespace {
+int gReloads = 0;
+void CountReload(RuntimeObject*) { ++gReloads; }
+void NoRow(RuntimeObject*, int32_t) {}
+}  // namespace
+
+TEST_F(Binding, APushButtonRunsADatabaseQueryAndAPopupMenuGivesItsParameter) {
+  filestest::TempFolder folder;
+  RuntimeObject* item = FolderItemFromPath((folder / "people.vxdb").c_str());
+  RuntimeObject* database = newVOXADatabase(item);
+  ReleaseObject(item);
+  ASSERT_NE(database, nullptr);
+  for (const char* sql : {"create table people (id integer, name varchar)",
+                          "insert into people (id, name) values (1, 'Ann')",
+                          "insert into people (id, name) values (2, 'Bob')", "commit"}) {
+    RuntimeString* q = str::makeC(sql);
+    databaseSQLExecute(database, q);
+    str::release(q);
+  }
+  ASSERT_NE(Open({{kPushButton, Control("Go", 10, 10, {{"Caption", "Run"}})},
+                  {kDatabaseQuery, {{"Name", "Query"}, {"SQLQuery", "select name from people where name = '%1'"}}},
+                  {kPopupMenu, Control("Who", 10, 40, {{"InitialValue", "Ann\rBob\rNobody"}})}},
+                 {{0, 1, kAction}, {2, 1, kString}}),
+            nullptr);
+  RuntimeObject* query = Member("Query");
+  objSetter(query, offsetof(db::DatabaseQueryObject, database), database);
+  // The query's list receiver counts its runs.
+  ClassRecord* counter = NewClassRecord("RunCounter");
+  InterfaceMethodRoutine list[] = {{"listDataInsertedRow", A(NoRow)}, {"listDataRemovedRow", A(NoRow)},
+                                   {"listDataReload", A(CountReload)}};
+  AddInterfaceImplementation(counter, Interface::ListDataNotificationReceiver, list, 3);
+  RuntimeObject* receiver = CreateInstance(counter);
+  bind::AddListDataReceiver(query, receiver);
+  gReloads = 0;
+  // Choosing a row gives the query its parameter, which runs it.
+  RuntimePopupSelectionSetter(Member("Who"), 0, 1);
+  EXPECT_EQ(gReloads, 1);
+  ASSERT_EQ(bind::GetCount(query), 1);
+  RuntimeObject* row = bind::GetRow(query, 1);
+  EXPECT_EQ(Take(bind::GetIndString(row, 1)), "Bob");
+  ReleaseObject(row);
+  // Every push runs it again, before the button's Action.
+  Click(Button("Go"));
+  pushButtonPush(Member("Go"));
+  EXPECT_EQ(gReloads, 3);
+  EXPECT_EQ(gEvents.back(), "Go Action");
+  RuntimePopupSelectionSetter(Member("Who"), 0, 2);
+  EXPECT_EQ(bind::GetCount(query), 0);
+  bind::RemoveListDataReceiver(query, receiver);
+  ReleaseObject(receiver);
+  ReleaseObject(database);
 }
 
 TEST_F(Binding, CheckedAndUncheckedPartsOfBoxesAndRadioButtons) {
