@@ -95,6 +95,8 @@ void RegisterListPartClasses();  // by RegisterBoundPartClasses
 
 // What the controls' implementations share with the bound parts.
 bool PartNamed(RuntimeString* part, const char* name);  // compared folded
+// A bound part's class record: built-in, of that size, with its destructor.
+ClassRecord* PartClass(const char* name, uint32_t size, ObjectRoutine destructor);
 // "getCheckedAction" (kind 1) or "getUncheckedAction" (kind 0) of a check box
 // or radio button as a new part of that class; nil for any other name.
 RuntimeObject* NewCheckedPart(ClassRecord* cls, RuntimeObject* control, RuntimeString* part);

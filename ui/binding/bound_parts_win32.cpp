@@ -100,13 +100,6 @@ bool IsPart(RuntimeString* part, const char* name) {
   return str::compareFolded(str::text(part), str::length(part), name, static_cast<int32_t>(std::strlen(name))) == 0;
 }
 
-ClassRecord* PartClass(const char* name, uint32_t size, ObjectRoutine destructor) {
-  ClassRecord* cls = NewClassRecord(name);
-  cls->builtIn = 1;
-  cls->instanceSize = size;
-  cls->destructor = destructor;
-  return cls;
-}
 template <typename F>
 CodeAddress A(F f) {
   return reinterpret_cast<CodeAddress>(f);
@@ -114,6 +107,14 @@ CodeAddress A(F f) {
 }  // namespace
 
 bool PartNamed(RuntimeString* part, const char* name) { return IsPart(part, name); }
+
+ClassRecord* PartClass(const char* name, uint32_t size, ObjectRoutine destructor) {
+  ClassRecord* cls = NewClassRecord(name);
+  cls->builtIn = 1;
+  cls->instanceSize = size;
+  cls->destructor = destructor;
+  return cls;
+}
 
 RuntimeObject* NewListboxAction(RuntimeObject* listbox, int32_t kind) { return NewAction(gListboxAction, listbox, kind); }
 

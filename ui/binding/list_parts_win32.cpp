@@ -95,13 +95,6 @@ RuntimeObject* NewJoined(ClassRecord* cls, RuntimeObject* list, int32_t column) 
   return o;
 }
 
-ClassRecord* PartClass(const char* name, uint32_t size, ObjectRoutine destructor) {
-  ClassRecord* cls = NewClassRecord(name);
-  cls->builtIn = 1;
-  cls->instanceSize = size;
-  cls->destructor = destructor;
-  return cls;
-}
 template <typename F>
 CodeAddress A(F f) {
   return reinterpret_cast<CodeAddress>(f);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/ui/images/start_app.h"
+
 namespace {
 constexpr char kTitle[] = "vxrt simple controls";
 
@@ -48,18 +50,8 @@ void Expect(const char* what, bool ok) { std::printf("%s %s\n", what, ok ? "ok" 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::printf("driver: usage: controls_example_driver APP.exe\n");
-    return 1;
-  }
-  std::string command = std::string("\"") + argv[1] + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    std::printf("driver: the application did not start\n");
-    return 1;
-  }
+  if (!drivertest::StartApplication(argc, argv, "controls_example_driver", &pi)) return 1;
   // The window shows before its controls are made: wait for them too.
   HWND w = WaitForWindow(20000), box = nullptr, go = nullptr;
   for (DWORD waited = 0; w && (!box || !go) && waited < 20000; waited += 20) {
