@@ -202,7 +202,7 @@ struct Binding : ::testing::Test {
       CloseHandle(turn);
     }
   }
-  RuntimeObject* Open(const std::vector<uitest::ControlSpec>& controls, const std::vector<uitest::BindingSpec>& b) {
+  RuntimeObject* Open(const std::vector<uitest::ControlSpec>& controls, const std::vector<uitest::BindingRecord>& b) {
     turn = CreateMutexA(nullptr, FALSE, "vxrt control tests screen");
     if (turn) WaitForSingleObject(turn, 60000);
     uitest::Pairs pairs = {{"Title", "Binding"}, {"Visible", "True"}, {"Frame", "0"}, {"Placement", "5"},
