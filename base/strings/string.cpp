@@ -25,7 +25,13 @@ unsigned char gNilWritable;
 // buffer lies. Longer strings keep their buffer in a block of its own.
 constexpr int32_t kOneBlockLimit = (kSmallWordLimit - 1) * 4;
 
-bool InOneBlock(const RuntimeString* s) { return s->buffer == reinterpret_cast<const unsigned char*>(s + 1); }
+// By the size first: the two blocks of a longer string may lie side by side
+// (a freed record just before a freed buffer of another), and must still be
+// freed as two.
+bool InOneBlock(const RuntimeString* s) {
+  return s->bufferSize <= static_cast<uint32_t>(kOneBlockLimit) - sizeof(RuntimeString) &&
+         s->buffer == reinterpret_cast<const unsigned char*>(s + 1);
+}
 
 RuntimeString* allocate(int32_t n) {
   void *b, *r;

@@ -1,19 +1,28 @@
 /* The controls example: opens the window of controls.vxw. The button counts
    its clicks in the static text, the slider drives the progress bar, and the
-   timer bounces a ball across the canvas, which draws it in its Paint. */
+   timer bounces a ball across the canvas, which draws it in its Paint. The
+   menu bar of controls.vxm counts a click too (Ctrl+K), pauses the ball
+   (Ctrl+P) and changes its speed (Ctrl+Shft+F, F5). */
 #include "vx_runtime.h"
 
 extern const unsigned char controls_description[];
+
+/* MenuItem's Checked: a Boolean field at offset 62. */
+#define MENU_ITEM_CHECKED(item) (((unsigned char*)(item))[62])
 
 VX_STRING(count_name, "Count");
 VX_STRING(progress_name, "Progress");
 VX_STRING(sketch_name, "Sketch");
 VX_STRING(clicks_text, "Clicks: ");
 VX_STRING(canvas_text, "A canvas drawing through Graphics");
+VX_STRING(file_count_name, "FileCount");
+VX_STRING(ball_pause_name, "BallPause");
+VX_STRING(ball_faster_name, "BallFaster");
+VX_STRING(ball_slower_name, "BallSlower");
 
 static RuntimeObject* the_window;
 static int clicks;
-static int ball_x = 10, ball_step = 3;
+static int ball_x = 10, ball_step = 3, paused;
 
 static RuntimeObject* control(RuntimeString* name) {
   RuntimeObject* c = RuntimeControlReference(the_window, name);
@@ -45,7 +54,45 @@ void sketch_paint(RuntimeObject* canvas, RuntimeObject* g) {
   RuntimeGraphicsDrawString(g, &canvas_text, 8, 120, 0);
 }
 
+/* Before a menu opens: what applies now is enabled (the rest stays greyed). */
+static void enable(RuntimeString* name, int on, int checked) {
+  RuntimeObject* item = RuntimeMenuReference(name);
+  if (!item) return;
+  if (on) RuntimeEnableMenu(item);
+  MENU_ITEM_CHECKED(item) = (unsigned char)checked;
+  RuntimeUnlockObject(item);
+}
+
+void window_enable_menu_items(RuntimeObject* window) {
+  int speed = ball_step < 0 ? -ball_step : ball_step;
+  enable(&file_count_name, 1, 0);
+  enable(&ball_pause_name, 1, paused);
+  enable(&ball_faster_name, !paused && speed < 12, 0);
+  enable(&ball_slower_name, !paused && speed > 1, 0);
+}
+
+int file_count(RuntimeObject* window) {
+  go_action(0);
+  return 1;
+}
+
+int ball_pause(RuntimeObject* window) {
+  paused = !paused;
+  return 1;
+}
+
+int ball_faster(RuntimeObject* window) {
+  ball_step += ball_step < 0 ? -1 : 1;
+  return 1;
+}
+
+int ball_slower(RuntimeObject* window) {
+  ball_step -= ball_step < 0 ? -1 : 1;
+  return 1;
+}
+
 void clock_action(RuntimeObject* timer) {
+  if (paused) return;
   ball_x += ball_step;
   if (ball_x < 0 || ball_x > 250) ball_step = -ball_step;
   RuntimeControlRefresh(control(&sketch_name));

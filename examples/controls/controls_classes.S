@@ -26,6 +26,13 @@ VX_STRING controls_window_name, "ControlsWindow"
 VX_STRING ev_action, "Action"
 VX_STRING ev_paint, "Paint"
 VX_STRING ev_value_changed, "ValueChanged"
+VX_STRING ev_enable_menu_items, "EnableMenuItems"
+VX_STRING menu_item_name, "MenuItem"
+VX_STRING quit_menu_item_name, "QuitMenuItem"
+VX_STRING item_file_count, "FileCount"
+VX_STRING item_ball_pause, "BallPause"
+VX_STRING item_ball_faster, "BallFaster"
+VX_STRING item_ball_slower, "BallSlower"
 
 VX_NAMED_CLASS window_entry, window_name
 VX_NAMED_CLASS push_button_entry, push_button_name
@@ -45,6 +52,8 @@ VX_NAMED_CLASS round_rectangle_entry, round_rectangle_name
 VX_NAMED_CLASS line_entry, line_name
 VX_NAMED_CLASS timer_entry, timer_name
 VX_NAMED_CLASS edit_field_entry, edit_field_name
+VX_NAMED_CLASS menu_item_entry, menu_item_name
+VX_NAMED_CLASS quit_menu_item_entry, quit_menu_item_name
 VX_NAMED_CLASS enabling_binder_entry, enabling_binder_name
 
 VX_CLASS_BEGIN controls_window_entry, 120, controls_window_name, 0
@@ -52,8 +61,13 @@ VX_CLASS_BEGIN controls_window_entry, 120, controls_window_name, 0
   VX_METHODS_BEGIN
   VX_METHODS_END
   VX_HOOKS_BEGIN
+  VX_HOOK ev_enable_menu_items, _window_enable_menu_items
   VX_HOOKS_END
   VX_MENU_HANDLERS_BEGIN
+  VX_MENU_HANDLER item_file_count, _file_count
+  VX_MENU_HANDLER item_ball_pause, _ball_pause
+  VX_MENU_HANDLER item_ball_faster, _ball_faster
+  VX_MENU_HANDLER item_ball_slower, _ball_slower
   VX_MENU_HANDLERS_END
   VX_VTABLE
 VX_CLASS_END
@@ -126,6 +140,9 @@ VX_APPLICATION_BEGIN
   VX_CLASS_REF clock_timer_entry      # 20
   VX_CLASS_REF timer_entry            # 21
   VX_CLASS_REF edit_field_entry       # 22
-  VX_CLASS_REF enabling_binder_entry  # 23
+  VX_CLASS_REF menu_item_entry        # 23
+  VX_CLASS_REF quit_menu_item_entry   # 24
+  VX_CLASS_REF enabling_binder_entry  # 25
 VX_APPLICATION_ITEMS
+  VX_ITEM_REF _controls_menu_bar
 VX_APPLICATION_END

@@ -316,6 +316,10 @@ RuntimeObject* getAppObject() {
 
 RuntimeString* win32getCommandLine() { return LoopCommandLine(); }
 
+// Windows files have no resource forks: the application's is nil, as a
+// FolderItem's resource fork is empty.
+RuntimeObject* appResourceForkGetter(RuntimeObject*, int32_t) { return nullptr; }
+
 void ApplicationNewDocument(RuntimeObject* app) {
   if (HookEntry* h = FindEventHandlerByName(app, "NewDocument")) reinterpret_cast<ObjectHandler>(h->routine)(app);
 }

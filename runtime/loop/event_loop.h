@@ -93,6 +93,7 @@ void RuntimeBackgroundTask();
 void DisableAutoWaitCursor();
 RuntimeObject* getAppObject();
 RuntimeString* win32getCommandLine();
+RuntimeObject* appResourceForkGetter(RuntimeObject* app, int32_t parameter);
 void ApplicationNewDocument(RuntimeObject* app);
 void ApplicationOpenDocument(RuntimeObject* app, RuntimeObject* item);
 }

@@ -267,6 +267,11 @@ TEST_F(LoopTest, CommandLineIsAString) {
   EXPECT_EQ(getAppObject(), nullptr);
 }
 
+TEST_F(LoopTest, TheApplicationHasNoResourceFork) {
+  RuntimeObject app = {};
+  EXPECT_EQ(appResourceForkGetter(&app, 0), nullptr);
+}
+
 #if defined(VX_WIN32)
 TEST_F(LoopTest, QuitMessageEndsTheLoopWithoutTheQuitSequence) {
   LoopServices().openDescriptionWindows = [] { return 1; };  // the loop waits for messages

@@ -77,6 +77,26 @@ TEST(String, ShortAndLongFormsAroundTheSmallBlockLimit) {
   }
 }
 
+TEST(String, ALongStringsTwoBlocksSideBySideAreFreedAsTwo) {
+  // Two long strings carve buffer, record, buffer, record from the small
+  // blocks. Freed, and with the first buffer and the second record taken by
+  // others, the next long string gets the first record and the second
+  // buffer, which lie side by side: it must still be freed as two blocks.
+  const int32_t n = 240;
+  RuntimeString* a = str::make(nullptr, n);
+  RuntimeString* b = str::make(nullptr, n);
+  str::release(b);
+  void* record = SmallAllocate(static_cast<int32_t>(sizeof(RuntimeString)), false);
+  str::release(a);
+  void* buffer = SmallAllocate(n + 2, false);
+  RuntimeString* c = str::make(nullptr, n);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->bufferSize, static_cast<uint32_t>(n) + 2);
+  str::release(c);  // freed as one block, this handed a small block to free()
+  SmallFree(buffer, n + 2);
+  SmallFree(record, static_cast<int32_t>(sizeof(RuntimeString)));
+}
+
 TEST(String, Slices) {
   struct Case {
     const char* op;

@@ -71,7 +71,12 @@ bool RouteKeyboard(const MSG* m) {
   if (m->message != WM_KEYDOWN) return false;
   Pane* pane = nullptr;
   for (HWND h = m->hwnd; h && !pane; h = GetParent(h)) pane = Pane::FromHandle(h);
-  if (!pane) return false;
+  if (!pane) {
+    // The MDI frame carries the menu bar: its shortcuts work while the frame
+    // (or its empty client) has the keyboard, as when no document is open.
+    bool frame = Frames().mdi && m->hwnd && (m->hwnd == Frames().mdiFrame || m->hwnd == Frames().mdiClient);
+    return frame && gHooks.menuShortcut && gHooks.menuShortcut(m);
+  }
   WindowPane* window = pane->Window() ? pane->Window() : static_cast<WindowPane*>(pane);
   PaneInUse use(window);
   if (gHooks.menuShortcut && gHooks.menuShortcut(m)) return true;

@@ -55,7 +55,11 @@ void RegisterContextualMenuClass() {
 }
 }  // namespace
 
-void InstallContextualMenus() { AddControlClassRegistrar(RegisterContextualMenuClass); }
+void InstallContextualMenus() {
+  static bool added = false;
+  if (!added) AddControlClassRegistrar(RegisterContextualMenuClass);
+  added = true;
+}
 
 }  // namespace ui
 }  // namespace vx

@@ -3,6 +3,7 @@
 // dispatch, the shortcut lookup and the routines compiled code calls.
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ void InsertEntry(Menu* m, UINT p, const Menu::Entry& e) {
   }
 }
 
+// Takes the item's entry out of the Win32 menu; a submenu stays alive (as
+// DeleteMenu would not leave it) for when the item comes back.
+void RemoveEntry(Menu* m, const Menu::Entry& e) {
+  if (e.submenu) RemoveMenu(m->handle, static_cast<UINT>(e.item->position), MF_BYPOSITION);
+  else DeleteMenu(m->handle, static_cast<UINT>(e.item->position), MF_BYPOSITION);
+}
+
 void Synchronise(Menu* m) {
   int32_t p = 0;
   for (Menu::Entry& e : m->entries) {
@@ -88,7 +96,7 @@ void Synchronise(Menu* m) {
       }
       ++p;
     } else if (item->present) {
-      DeleteMenu(m->handle, static_cast<UINT>(p), MF_BYPOSITION);
+      RemoveEntry(m, e);
       item->present = 0;
     }
   }
@@ -194,12 +202,12 @@ RuntimeViewWindow* FrontView() {
   return nullptr;
 }
 
-MenuItemObject* FindItem(const char* name, int32_t length, bool anyIndex, int32_t index) {
+MenuItemObject* FindItem(const char* name, int32_t length, int32_t index) {
   for (Menu* m : gMenus) {
     for (Menu::Entry& e : m->entries) {
       MenuItemObject* i = e.item;
       if (str::compareFolded(str::text(i->name), str::length(i->name), name, length) != 0) continue;
-      if (anyIndex ? true : i->index == index) return i;
+      if (i->index == index) return i;
     }
   }
   return nullptr;
@@ -216,7 +224,7 @@ void SetMenuItemText(MenuItemObject* item, RuntimeString* text) {
   if (!e || !item->present || IsSeparator(item)) return;
   std::string label = Label(item, *e);
   MENUITEMINFOA info = {};
-  info.cbSize = sizeof info;
+  info.cbSize = offsetof(MENUITEMINFOA, hbmpItem);  // 44: the fields every version of Windows reads
   info.fMask = MIIM_TYPE;
   info.fType = MFT_STRING;
   info.dwTypeData = &label[0];
@@ -224,23 +232,6 @@ void SetMenuItemText(MenuItemObject* item, RuntimeString* text) {
 }
 
 }  // namespace
-
-using PlainMenuHandler = uint32_t (*)(RuntimeObject*);
-using ArrayMenuHandler = uint32_t (*)(RuntimeObject*, int32_t);
-
-bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item) {
-  if (!target || !cls) return false;
-  RetainObject(target);
-  bool handled = false;
-  for (MenuHandlerEntry* h = cls->menuHandlerList; h && !handled; h = h->next) {
-    if (!h->routine || str::compareFolded(h->itemName, item->name) != 0) continue;
-    uint32_t result = item->index == kNotInArray ? reinterpret_cast<PlainMenuHandler>(h->routine)(target)
-                                                 : reinterpret_cast<ArrayMenuHandler>(h->routine)(target, item->index);
-    handled = (result & 0xFF) != 0;
-  }
-  ReleaseObject(target);
-  return handled;
-}
 
 bool BuildMenuBar(const void* bytes, int32_t length, const char** problem) {
   std::vector<MenuRecord> records;
@@ -272,19 +263,49 @@ bool BuildMenuBar(const void* bytes, int32_t length, const char** problem) {
 
 bool MenuBarBuilt() { return gBuilt; }
 
+using PlainMenuHandler = uint32_t (*)(RuntimeObject*);
+using ArrayMenuHandler = uint32_t (*)(RuntimeObject*, int32_t);
+
+bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item) {
+  if (!target || !cls) return false;
+  RetainObject(target);
+  bool handled = false;
+  for (MenuHandlerEntry* h = cls->menuHandlerList; h && !handled; h = h->next) {
+    if (!h->routine || str::compareFolded(h->itemName, item->name) != 0) continue;
+    uint32_t result = item->index == kNotInArray ? reinterpret_cast<PlainMenuHandler>(h->routine)(target)
+                                                 : reinterpret_cast<ArrayMenuHandler>(h->routine)(target, item->index);
+    handled = (result & 0xFF) != 0;
+  }
+  ReleaseObject(target);
+  return handled;
+}
+
+bool RunInheritedMenuHandlers(RuntimeObject* target, MenuItemObject* item) {
+  if (!target) return false;
+  RetainObject(target);
+  bool handled = false;
+  for (const ClassRecord* c = target->cls; c && !handled; c = c->superclass) handled = RunMenuHandlers(target, c, item);
+  ReleaseObject(target);
+  return handled;
+}
+
 void DestroyMenuBar() {
   UnregisterExitCleanup(&gBar);
-  for (Menu* m : gMenus) {
+  // Taken out first: an item's destructor is application code that may look
+  // for menu items.
+  std::vector<Menu*> menus;
+  menus.swap(gMenus);
+  gShortcuts.Clear();
+  for (Menu* m : menus) {
     for (Menu::Entry& e : m->entries) {
       FreeCommandNumber(e.item->command);
       e.item->menu = nullptr;
+      e.item->present = 0;
       ReleaseObject(&e.item->header);
     }
     if (!m->attached && m->handle) DestroyMenu(m->handle);
     delete m;
   }
-  gMenus.clear();
-  gShortcuts.Clear();
   if (gBar) {
     if (Frames().firstDocumentWindow && Frames().firstDocumentWindow->Handle()) {
       HWND h = Frames().firstDocumentWindow->Handle();
@@ -298,7 +319,7 @@ void DestroyMenuBar() {
   gBuilt = false;
 }
 
-MenuItemObject* FindMenuItem(const char* name, int32_t length) { return FindItem(name, length, false, kNotInArray); }
+MenuItemObject* FindMenuItem(const char* name, int32_t length) { return FindItem(name, length, kNotInArray); }
 
 MenuItemObject* FindMenuItemByCommand(int32_t command) {
   for (Menu* m : gMenus) {
@@ -365,11 +386,11 @@ using namespace vx::ui;
 extern "C" {
 
 RuntimeObject* RuntimeMenuReference(RuntimeString* name) {
-  return HandOut(FindItem(str::text(name), str::length(name), false, kNotInArray));
+  return HandOut(FindItem(str::text(name), str::length(name), kNotInArray));
 }
 
 RuntimeObject* RuntimeMenuArrayReference(RuntimeString* name, int32_t index) {
-  return HandOut(FindItem(str::text(name), str::length(name), false, index));
+  return HandOut(FindItem(str::text(name), str::length(name), index));
 }
 
 RuntimeObject* RuntimeCloneMenu(RuntimeString* name) {
@@ -381,7 +402,7 @@ RuntimeObject* RuntimeCloneMenu(RuntimeString* name) {
   }
   if (!model) return nullptr;
   int32_t n = 0;
-  while (FindItem(str::text(name), str::length(name), false, n)) ++n;
+  while (FindItem(str::text(name), str::length(name), n)) ++n;
   MenuItemObject* item = AsMenuItem(CreateInstance(model->header.cls));
   str::assign(&item->name, model->name);
   str::assign(&item->text, model->text);
@@ -404,7 +425,10 @@ void RuntimeCloseMenuItem(RuntimeObject* o) {
   Menu::Entry* e = o ? EntryOf(item) : nullptr;
   if (!e) return;
   Menu* m = item->menu;
-  if (item->present) DeleteMenu(m->handle, static_cast<UINT>(item->position), MF_BYPOSITION);
+  if (item->present) RemoveEntry(m, *e);
+  for (Menu* s : gMenus) {
+    if (e->submenu && s->handle == e->submenu) s->attached = false;  // destroyed with the bar's own at exit
+  }
   m->entries.erase(m->entries.begin() + (e - m->entries.data()));
   // The shortcut goes with the item: its command number may go to a later one.
   gShortcuts.Remove(item->command);

@@ -67,10 +67,13 @@ MenuItemObject* FindMenuItem(const char* name, int32_t length);
 // The item holding the command number; borrowed, nil when none.
 MenuItemObject* FindMenuItemByCommand(int32_t command);
 
-// Runs the menu handlers of that class alone (not its superclasses) whose
-// item name matches the item's, with the target (and the item's Index for an
-// array item); true once one answers true.
+// The menu handlers for the item's name (ignoring case) of that class alone,
+// each called with the target (and the item's Index when it is in an array)
+// until one answers non-zero: true then.
 bool RunMenuHandlers(RuntimeObject* target, const ClassRecord* cls, MenuItemObject* item);
+// The same over the target's class and then each superclass, nearest first:
+// the menu command of the EditField and Listbox panes.
+bool RunInheritedMenuHandlers(RuntimeObject* target, MenuItemObject* item);
 
 void EnablingPass();
 bool MenuDispatch(int32_t command);

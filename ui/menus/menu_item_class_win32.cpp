@@ -8,7 +8,6 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "runtime/objects/properties.h"
-#include "ui/dispatch/fire.h"
 #include "ui/menus/menu_item.h"
 #include "ui/menus/menu_routines.h"
 
@@ -61,10 +60,18 @@ uint32_t QuitEnableMenu(RuntimeObject* o) {
   return 0;
 }
 
-// The application's own Action of the quit item first; unless it handled the
-// command, the quit sequence, and the loop stops when nobody refused.
+using ActionHandler = uint32_t (*)(RuntimeObject*);
+
+// The application's own Action of the quit item first (a plain QuitMenuItem
+// finds this built-in one, which is no handler of the application's); unless
+// it handled the command, the quit sequence, and the loop stops when nobody
+// refused.
 uint32_t QuitAction(RuntimeObject* o) {
-  if (FireBool(o, QuitMenuItemActionEvent())) return 1;
+  HookEntry* h = FindEventHandler(o, QuitMenuItemActionEvent(), nullptr);
+  if (h && h->routine != reinterpret_cast<void*>(QuitAction) &&
+      (reinterpret_cast<ActionHandler>(h->routine)(o) & 0xFF) != 0) {
+    return 1;
+  }
   if (QuitSequence()) StopLoop();
   return 1;
 }

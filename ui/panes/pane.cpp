@@ -299,7 +299,8 @@ Pane* Pane::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   char name[16];
   if (GetClassNameA(hwnd, name, sizeof name) && (lstrcmpA(name, kWindowClassName) == 0 ||
-                                                  lstrcmpA(name, kPaneClassName) == 0)) {
+                                                  lstrcmpA(name, kPaneClassName) == 0 ||
+                                                  lstrcmpA(name, kMdiChildClassName) == 0)) {
     return reinterpret_cast<Pane*>(GetWindowLongA(hwnd, 0));
   }
   return static_cast<Pane*>(GetPropA(hwnd, kInstanceProperty));

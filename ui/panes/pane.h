@@ -128,8 +128,8 @@ class Pane {
   void Unuse();
   int32_t UseCount() const { return useCount_; }
 
-  // The pane of a window handle: window long 0 of "VXWindow" and "VX_Pane"
-  // windows, else the "VXInstance" property.
+  // The pane of a window handle: window long 0 of "VXWindow", "VX_Pane" and
+  // "VX_MDICHILD" windows, else the "VXInstance" property.
   static Pane* FromHandle(HWND hwnd);
 
  // Stores the bounds without moving anything.
@@ -238,6 +238,9 @@ class WindowPane : public Pane {
   virtual bool WindowKeyDown(int virtualKey, int modifiers) { return false; }
   virtual bool Closing() const { return false; }
 
+  // An MDI child's procedure takes its handle at WM_CREATE, before the
+  // creation call returns.
+  void AdoptHandle(HWND h) { SetHandle(h); }
   Pane* FirstPane() const { return FirstInner(); }
   Pane* FocusPane() const { return focusPane_; }
   void SetFocusPaneField(Pane* p) { focusPane_ = p; }

@@ -12,6 +12,7 @@ namespace ui {
 
 const char kWindowClassName[] = "VXWindow";
 const char kPaneClassName[] = "VX_Pane";
+const char kMdiChildClassName[] = "VX_MDICHILD";
 const char kInstanceProperty[] = "VXInstance";
 
 namespace {

@@ -13,6 +13,7 @@ namespace ui {
 
 extern const char kWindowClassName[];  // "VXWindow"
 extern const char kPaneClassName[];    // "VX_Pane"
+extern const char kMdiChildClassName[];  // "VX_MDICHILD", registered by the MDI frame
 extern const char kInstanceProperty[];  // "VXInstance"
 
 // Registers "VXWindow" and "VX_Pane" (once).

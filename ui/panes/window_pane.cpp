@@ -122,8 +122,24 @@ WindowPane::WindowPane(RuntimeString* title, const Rect16& bounds, int frameKind
   }
   RECT r = {bounds.left, bounds.top, bounds.right, bounds.bottom};
   AdjustWindowRectEx(&r, style, hasMenu_, f.exStyle);
-  HWND h = CreateWindowExA(f.exStyle, kWindowClassName, str::text(title), style, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, OwnerForNewWindow(), menu, ModuleInstance(), nullptr);
+  HWND h;
+  if (frames.mdi && frames.mdiClient && (kind == 0 || kind == 6 || kind == 8)) {
+    // A document window in MDI mode is a child of the frame's client, placed
+    // by Windows; the child procedure stores the pane at WM_CREATE.
+    h = CreateMDIWindowA(kMdiChildClassName, str::text(title), style, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
+                         r.bottom - r.top, frames.mdiClient, ModuleInstance(), reinterpret_cast<LPARAM>(this));
+    // The client adds its own edges to a child's frame: the client area is
+    // brought to the size asked for.
+    RECT c;
+    if (h && GetClientRect(h, &c) && (c.right != bounds.right - bounds.left || c.bottom != bounds.bottom - bounds.top)) {
+      int dx = bounds.right - bounds.left - c.right, dy = bounds.bottom - bounds.top - c.bottom;
+      SetWindowPos(h, nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  } else {
+    h = CreateWindowExA(f.exStyle, kWindowClassName, str::text(title), style, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, OwnerForNewWindow(), menu, ModuleInstance(), nullptr);
+  }
   SetHandle(h);
   if (h) SetWindowLongA(h, 0, reinterpret_cast<LONG>(this));
   InsertWindow(this);
@@ -135,11 +151,20 @@ WindowPane::~WindowPane() {
   RemoveFromLists();
   HandOnMenuBar();
   HWND h = Handle();
-  if (h && IsWindow(h)) {
-    SetWindowLongA(h, 0, 0);
+  if (h && IsWindow(h)) DestroyPaneWindow(h);
+  SetHandle(nullptr);
+}
+
+void DestroyPaneWindow(HWND h) {
+  RemoveModal(h);
+  SetWindowLongA(h, 0, 0);
+  char name[65] = {};
+  GetClassNameA(h, name, 64);
+  if (lstrcmpiA(name, kMdiChildClassName) == 0 && Frames().mdiClient) {
+    SendMessageA(Frames().mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+  } else {
     DestroyWindow(h);
   }
-  SetHandle(nullptr);
 }
 
 void WindowPane::RemoveFromLists() {
@@ -179,10 +204,7 @@ void WindowPane::DestroyPanes() {
   if (HWND h = Handle()) {
     RemoveModal(h);
     HandOnMenuBar();
-    if (IsWindow(h)) {
-      SetWindowLongA(h, 0, 0);
-      DestroyWindow(h);
-    }
+    if (IsWindow(h)) DestroyPaneWindow(h);
     SetHandle(nullptr);
   }
   tornDown_ = true;
@@ -468,7 +490,7 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 }
 }  // namespace
 
-LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT HandleWindowPaneMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC fallback) {
   LeavingDrawing leaving;
   RefreshCurrentMessage(hwnd, msg, wp, lp);
   LRESULT result = 0;
@@ -476,7 +498,11 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   PaneInUse use(w);
   if (RouteChildNotification(hwnd, msg, wp, lp, &result)) return result;
   if (w && HandleWindowMessage(w, hwnd, msg, wp, lp, &result)) return result;
-  return DefWindowProcA(hwnd, msg, wp, lp);
+  return fallback(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return HandleWindowPaneMessage(hwnd, msg, wp, lp, DefWindowProcA);
 }
 
 }  // namespace ui

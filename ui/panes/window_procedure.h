@@ -22,6 +22,12 @@ struct LeavingDrawing {
 };
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The message handling every window of a WindowPane shares ("VXWindow" and
+// MDI children); what it does not answer goes to the fallback procedure.
+LRESULT HandleWindowPaneMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC fallback);
+// Takes the window out of the modal list and destroys it: an MDI child
+// through its client (WM_MDIDESTROY), any other with DestroyWindow.
+void DestroyPaneWindow(HWND hwnd);
 // True when the notification was handled; *result is then the answer.
 bool RouteChildNotification(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 

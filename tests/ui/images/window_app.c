@@ -2,29 +2,12 @@
    every handler writes its event to trace.log with lineTrace. CancelClose
    refuses the first close and allows the second. */
 #include "vx_runtime.h"
+#include "trace_line.h"
 
 extern const unsigned char probe_window[];
 
 static RuntimeObject* the_window;
 static int closes_asked;
-
-static unsigned length_of(const char* s) {
-  unsigned n = 0;
-  while (s[n]) ++n;
-  return n;
-}
-
-/* A borrowed string on the stack is enough for lineTrace. */
-static void trace(const char* text) {
-  unsigned char buffer[128];
-  unsigned n = length_of(text);
-  if (n > 120) n = 120;
-  buffer[0] = (unsigned char)n;
-  for (unsigned i = 0; i < n; ++i) buffer[1 + i] = (unsigned char)text[i];
-  buffer[1 + n] = 0;
-  RuntimeString s = {1000, buffer, n + 2, n};
-  lineTrace(&s);
-}
 
 static char* put_number(char* p, int v) {
   char digits[12];

@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app_driver.h"
+
 namespace {
-int Fail(const char* what) {
-  std::printf("driver: %s\n", what);
-  return 1;
-}
+using driver::Fail;
 
 HWND WaitForWindow(const char* title, DWORD ms) {
   for (DWORD waited = 0; waited < ms; waited += 20) {
@@ -63,17 +62,8 @@ void ProbeTree(HWND top) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("usage: window_driver APP.exe");
-  char folder[MAX_PATH], temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::snprintf(folder, sizeof folder, "%svxwin%lu", temp, GetCurrentProcessId());
-  CreateDirectoryA(folder, nullptr);
-  std::string command = std::string("\"") + argv[1] + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi)) {
-    return Fail("the application did not start");
-  }
+  driver::RunningApp app;
+  if (!driver::StartInFreshFolder(argv[1], "vxwin", &app)) return Fail("the application did not start");
   HWND w = WaitForWindow("Probe Window", 20000);
   if (!w) return Fail("no window titled Probe Window");
   Settle();
@@ -103,25 +93,7 @@ int main(int argc, char** argv) {
   PostMessageA(w, WM_CLOSE, 0, 0);
   Settle();
   PostMessageA(w, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) {
-    TerminateProcess(pi.hProcess, 1);
-    return Fail("the application did not end after its window closed");
-  }
-  std::string log = std::string(folder) + "\\trace.log";
-  FILE* f = std::fopen(log.c_str(), "rb");
-  if (!f) return Fail("no trace.log");
-  std::string line;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\r') {
-      std::printf("trace: %s\n", line.c_str());
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(c));
-    }
-  }
-  std::fclose(f);
-  DeleteFileA(log.c_str());
-  RemoveDirectoryA(folder);
+  if (int failed = driver::EndAndPrintTrace(&app, "the application did not end after its window closed")) return failed;
   std::printf("%s\n", treeOk ? "window tree ok" : "window tree WRONG");
   std::printf("%s (pixel %06lx)\n", backgroundOk ? "background ok" : "background WRONG", static_cast<unsigned long>(pixel));
   return 0;

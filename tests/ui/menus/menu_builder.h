@@ -10,7 +10,7 @@
 namespace uitest {
 
 struct MenuSpec {
-  int32_t kind;
+  int32_t kind = 0;
   std::string text, name;
   std::string key;
   int32_t classIndex = 0;
@@ -20,16 +20,27 @@ struct MenuSpec {
 };
 
 inline MenuSpec Top(const std::string& title, std::vector<MenuSpec> items, int32_t kind = 0) {
-  MenuSpec m{kind, title, "", ""};
+  MenuSpec m;
+  m.kind = kind;
+  m.text = title;
   m.items = std::move(items);
   return m;
 }
 inline MenuSpec Item(const std::string& text, const std::string& name, const std::string& key = "", int32_t cls = 0,
                      int32_t kind = 0) {
-  return MenuSpec{kind, text, name, key, cls};
+  MenuSpec m;
+  m.kind = kind;
+  m.text = text;
+  m.name = name;
+  m.key = key;
+  m.classIndex = cls;
+  return m;
 }
 inline MenuSpec Sub(const std::string& text, const std::string& name, std::vector<MenuSpec> items, int32_t kind = 0) {
-  MenuSpec m{kind, text, name, ""};
+  MenuSpec m;
+  m.kind = kind;
+  m.text = text;
+  m.name = name;
   m.items = std::move(items);
   m.submenu = true;
   return m;

@@ -15,6 +15,8 @@
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
+#include "runtime/loader/image_bounds.h"
+#include "tests/core/image_builder.h"
 #include "tests/ui/description_builder.h"
 #include "tests/ui/menus/menu_builder.h"
 #include "ui/dispatch/keyboard_routing.h"
@@ -107,8 +109,18 @@ class EditingPane : public CustomPane {
   bool takes = false;
 };
 
+uint32_t ContextualAction(RuntimeObject*, RuntimeString* item) {
+  gTrace.push_back("contextual Action " + S(item));
+  return 0;
+}
+uint32_t WindowMouseDown(RuntimeObject*, int32_t, int32_t) {
+  gTrace.push_back(IsCMMClick() ? "contextual click" : "plain click");
+  return 1;
+}
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
 // Class indexes of the application table.
-enum { kItem = 0, kQuit = 1, kTraceItem = 2, kWindow = 3, kTraceQuit = 4, kNotAnItem = 5 };
+enum { kItem = 0, kQuit = 1, kTraceItem = 2, kWindow = 3, kTraceQuit = 4, kNotAnItem = 5, kContextual = 6 };
 
 std::string LabelAt(HMENU m, int position) {
   char text[128] = {};
@@ -141,6 +153,11 @@ struct MenusTest : ::testing::Test {
     AddMenuHandler(w, "Recent", reinterpret_cast<void*>(WindowArray));
     AddHook(w, "EnableMenuItems", reinterpret_cast<void*>(WindowEnableMenuItems));
     AddHook(w, "CancelClose", reinterpret_cast<void*>(WindowCancelClose));
+    AddHook(w, "MouseDown", reinterpret_cast<void*>(WindowMouseDown));
+    ClassRecord* contextual = NewClassRecord("");
+    contextual->superclass = FindClassC("ContextualMenu");
+    contextual->instanceSize = 104;
+    AddHook(contextual, "Action", reinterpret_cast<void*>(ContextualAction));
     ClassRecord* tq = NewClassRecord("TraceQuit");
     tq->superclass = quit;
     tq->instanceSize = 72;
@@ -148,7 +165,8 @@ struct MenusTest : ::testing::Test {
     AddHook(tq, "EnableMenu", reinterpret_cast<void*>(QuitEnableMenu));
     StartApplicationObject();
     AddMenuHandler(ApplicationObject()->cls, "EditCopy", reinterpret_cast<void*>(AppCopy));
-    ResetApplicationClassTable(6);
+    ResetApplicationClassTable(7);
+    SetApplicationClass(kContextual, contextual);
     SetApplicationClass(kItem, item);
     SetApplicationClass(kQuit, quit);
     SetApplicationClass(kTraceItem, trace);
@@ -180,11 +198,11 @@ struct MenusTest : ::testing::Test {
     const char* problem = nullptr;
     ASSERT_TRUE(BuildMenuBar(d.data(), static_cast<int32_t>(d.size()), &problem));
   }
-  void OpenWindow() {
+  void OpenWindow(const std::vector<ControlSpec>& controls = {}) {
     std::vector<unsigned char> d = Describe(
         kWindow, {{"Title", "Menus"}, {"Visible", "True"}, {"Frame", "0"}, {"Placement", "5"}, {"Left", "60"},
                   {"Top", "60"}, {"Width", "300"}, {"Height", "200"}, {"MenuBarVisible", "True"}},
-        {});
+        controls);
     window = RuntimeCreateWindow(d.data(), nullptr);
     hwnd = reinterpret_cast<HWND>(windowHWNDGetter(window, 0));
   }
@@ -260,6 +278,16 @@ TEST_F(MenusTest, SeparatorsSubmenusAndShiftedAndFunctionKeys) {
   EXPECT_EQ(LabelAt(edit, 2), "Reload\tF12");
   HMENU more = GetSubMenu(edit, 3);
   ASSERT_NE(more, nullptr);
+  EXPECT_EQ(LabelAt(more, 0), "Deep\tCtrl+D");
+  // Hidden and shown again, the item keeps its submenu.
+  gToEnable = {"More", "Deep"};
+  AsMenuItem(Ref("More"))->visible = 0;
+  OpenMenus();
+  EXPECT_EQ(GetMenuItemCount(edit), 3);
+  AsMenuItem(Ref("More"))->visible = 1;
+  OpenMenus();
+  ASSERT_EQ(GetMenuItemCount(edit), 4);
+  EXPECT_EQ(GetSubMenu(edit, 3), more);
   EXPECT_EQ(LabelAt(more, 0), "Deep\tCtrl+D");
   // Items of a submenu under a menu that is not shown still exist.
   EXPECT_NE(Ref("FoundUnderKind1"), nullptr);
@@ -460,6 +488,48 @@ TEST_F(MenusTest, TheQuitItemRunsTheQuitSequenceUnlessItsOwnActionHandlesIt) {
   window = nullptr;
 }
 
+TEST_F(MenusTest, APlainQuitItemQuits) {
+  Build({Top("File", {Item("Quit", "FileQuit", "Q", kQuit)})});
+  OpenWindow();
+  Click("FileQuit");
+  EXPECT_TRUE(LoopQuitRequested());
+  EXPECT_FALSE(IsWindow(hwnd));
+  ReleaseObject(window);
+  window = nullptr;
+}
+
+uint32_t SuperHandler(RuntimeObject*, int32_t index) {
+  gTrace.push_back("super Recent " + std::to_string(index));
+  return 1;
+}
+uint32_t DecliningHandler(RuntimeObject*, int32_t index) {
+  gTrace.push_back("own Recent " + std::to_string(index));
+  return 0;
+}
+
+TEST_F(MenusTest, InheritedMenuHandlersAreAskedNearestClassFirst) {
+  MenuSpec r = Item("Two", "Recent", "", kTraceItem);
+  r.index = 2;
+  Build({Top("File", {r})});
+  ClassRecord* super = NewClassRecord("HandlingControl");
+  super->instanceSize = 88;
+  AddMenuHandler(super, "recent", reinterpret_cast<void*>(SuperHandler));
+  ClassRecord* own = NewClassRecord("");
+  own->superclass = super;
+  own->instanceSize = 88;
+  AddMenuHandler(own, "Recent", reinterpret_cast<void*>(DecliningHandler));
+  RuntimeObject* control = CreateInstance(own);
+  RuntimeString* name = Str("Recent");
+  RuntimeObject* item = RuntimeMenuArrayReference(name, 2);
+  str::release(name);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(RunInheritedMenuHandlers(control, AsMenuItem(item)));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"own Recent 2", "super Recent 2"}));
+  EXPECT_FALSE(RunMenuHandlers(control, own, AsMenuItem(item)));
+  ReleaseObject(item);
+  ReleaseObject(control);
+}
+
 TEST_F(MenusTest, TheMenuBarOutlivesItsWindowAndGoesToTheNextDocumentWindow) {
   Build(Example());
   OpenWindow();
@@ -485,4 +555,74 @@ TEST_F(MenusTest, ADescriptionNamingAClassThatIsNoMenuItemIsRefused) {
   d = DescribeMenus(Example());
   EXPECT_FALSE(BuildMenuBar(d.data(), static_cast<int32_t>(d.size()) - 3, &problem));
   EXPECT_FALSE(MenuBarBuilt());
+}
+
+TEST_F(MenusTest, AContextualMenuShowsItsRowsAndSendsTheChosenTextToAction) {
+  ASSERT_NE(FindClassC("ContextualMenu"), nullptr);
+  OpenWindow({{kContextual, {{"Name", "Popup"}, {"Index", "-2147483648"}, {"UseCMM", "True"}}}});
+  RuntimeString* name = Str("Popup");
+  RuntimeObject* popup = RuntimeControlFetch(window, name);
+  str::release(name);
+  ASSERT_NE(popup, nullptr);
+  for (const char* row : {"Cut", "Copy"}) {
+    RuntimeString* r = Str(row);
+    contextualMenuAddRow(popup, r);
+    str::release(r);
+  }
+  contextualMenuAddSeparator(popup);
+  contextualMenuResetContent(popup);  // starts again
+  for (const char* row : {"Undo", "-", "Paste"}) {
+    RuntimeString* r = Str(row);
+    if (std::string(row) == "-") contextualMenuAddSeparator(popup);
+    else contextualMenuAddRow(popup, r);
+    str::release(r);
+  }
+  // The user presses Up (the last row) and Return while the menu is open; a
+  // timer closes the menu should the keys not arrive.
+  SetForegroundWindow(hwnd);
+  PostMessageA(hwnd, WM_KEYDOWN, VK_UP, 0);
+  PostMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+  UINT_PTR guard = SetTimer(nullptr, 0, 3000, CloseMenu);
+  contextualMenuOpen(popup);
+  KillTimer(nullptr, guard);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"contextual Action Paste"}));
+  // Which click asks for a contextual menu: the right button's.
+  gTrace.clear();
+  SendMessageA(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  SendMessageA(hwnd, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+  SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"contextual click", "plain click"}));
+}
+
+// The menu bar as start-up meets it: project item kind 2, the byte length and
+// the bytes. A damaged one ends start-up with the loader's kind of message.
+TEST_F(MenusTest, TheMenuBarProjectItemIsBuiltAndDamageIsRefusedCleanly) {
+  std::vector<unsigned char> bar = DescribeMenus(Example());
+  struct Case {
+    const char* what;
+    uint32_t length;
+    size_t keep;
+    bool built;
+  } cases[] = {{"whole", static_cast<uint32_t>(bar.size()), bar.size(), true},
+               {"cut short", static_cast<uint32_t>(bar.size() - 5), bar.size() - 5, false},
+               {"longer than the section", 0x7FFFFFF0u, bar.size(), false}};
+  for (const Case& c : cases) {
+    DestroyMenuBar();
+    coretest::DataSectionBuilder data;
+    uint32_t item = data.Words({2, c.length});
+    data.Bytes(std::vector<unsigned char>(bar.begin(), bar.begin() + static_cast<long>(c.keep)));
+    uint32_t descriptor = data.Words({0, 1, item});
+    SetImageSections(nullptr, 0, data.data(), data.size());
+    RuntimeString* problem = nullptr;
+    bool ok = BuildProjectItems(reinterpret_cast<const void*>(static_cast<uintptr_t>(descriptor)), &problem);
+    SetImageSections(nullptr, 0, nullptr, 0);
+    EXPECT_EQ(ok, c.built) << c.what;
+    EXPECT_EQ(MenuBarBuilt(), c.built) << c.what;
+    if (!c.built) {
+      EXPECT_EQ(S(problem), "The application could not be started because its project items are damaged.") << c.what;
+    }
+    str::release(problem);
+  }
+  EXPECT_TRUE(RuntimeProjectObject(1) == nullptr);
 }
