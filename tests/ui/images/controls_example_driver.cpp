@@ -46,6 +46,22 @@ void Click(HWND h) {
   Sleep(200);
 }
 
+// The button as it is on the screen: its pixels, row by row.
+std::string Looks(HWND button) {
+  RECT r;
+  GetWindowRect(button, &r);
+  HDC screen = GetDC(nullptr);
+  std::string pixels;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      COLORREF c = GetPixel(screen, x, y);
+      pixels.append(reinterpret_cast<const char*>(&c), sizeof c);
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
 void Expect(const char* what, bool ok) { std::printf("%s %s\n", what, ok ? "ok" : "WRONG"); }
 }  // namespace
 
@@ -66,11 +82,14 @@ int main(int argc, char** argv) {
   }
   Sleep(300);
   Expect("button enabled while the box is ticked", IsWindowEnabled(go) != 0);
+  std::string enabled = Looks(go);
   Click(box);
   Expect("box unticked", SendMessageA(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED);
   Expect("button disabled with it", IsWindowEnabled(go) == 0);
+  Expect("button drawn disabled", Looks(go) != enabled);
   Click(box);
   Expect("button enabled again", IsWindowEnabled(go) != 0);
+  Expect("button drawn enabled again", Looks(go) == enabled);
   PostMessageA(w, WM_CLOSE, 0, 0);
   bool ended = WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0;
   std::printf("%s\n", ended ? "example ended" : "driver: the example did not end");
