@@ -70,17 +70,18 @@ void BenchEnablingBinder() {
   name = str::makeC("Go");
   HWND button = static_cast<ButtonPane*>(AsControl(RuntimeControlFetch(w, name))->pane)->Button();
   str::release(name);
-  double ours = bench::Time(
-      [&] {
-        for (int i = 0; i < kChanges; ++i) checkBoxValueSetter(box, 0, i & 1);
-      },
-      1);
-  bool enabledAfter = IsWindowEnabled(button) != 0;
-  double peer = bench::Time(
-      [&] {
-        for (int i = 0; i < kChanges; ++i) EnableWindow(button, i & 1);
-      },
-      1);
+  // The two take turns, so a busy moment of the system weighs on both alike.
+  double ours = 1e30, peer = 1e30;
+  bool enabledAfter = false;
+  for (int round = 0; round < 2; ++round) {
+    ours = std::min(ours, bench::Time([&] {
+      for (int i = 0; i < kChanges; ++i) checkBoxValueSetter(box, 0, i & 1);
+    }, 1));
+    enabledAfter = IsWindowEnabled(button) != 0;
+    peer = std::min(peer, bench::Time([&] {
+      for (int i = 0; i < kChanges; ++i) EnableWindow(button, i & 1);
+    }, 1));
+  }
   bench::Keep(enabledAfter);
   bench::Report("100,000 check box changes through an enabling binder", ours, "EnableWindow", peer);
   RuntimeCloseWindow(w);
