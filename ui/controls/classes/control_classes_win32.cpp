@@ -8,6 +8,9 @@
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane.h"
 #include "ui/windows/window_classes.h"
+#include "ui/windows/window_hooks.h"
+// After the class registry, whose RegisterClass the Win32 headers would rename.
+#include "graphics/pictures/picture_object.h"
 
 // The Win32 headers map RegisterClass to RegisterClassA; here it is the class table's.
 #undef RegisterClass
@@ -62,7 +65,12 @@ void RegisterSimpleControlClasses() {
 
 }  // namespace ui
 
+namespace {
+void DrawWindowBackdrop(ui::WindowPane*, HDC dc, RuntimeObject* picture) { DrawPictureAt(dc, picture, 0, 0); }
+}  // namespace
+
 void InstallControls() {
+  ui::WindowHooks().drawBackdrop = DrawWindowBackdrop;
   ui::AddControlClassRegistrar(ui::RegisterSimpleControlClasses);
   ui::InstallTimerServices();
 }
