@@ -21,8 +21,15 @@ namespace ui {
 ClassRecord* RegisterControlClass(const char* name, ClassRecord* super, uint32_t instanceSize,
                                   EventTableEntry* events, int32_t eventCount, const PropertyEntry* properties,
                                   int32_t propertyCount, CreatePaneRoutine createPane, ObjectRoutine destructor) {
+  return RegisterBuiltInClass(name, super ? super : RectControlClass(), instanceSize, events, eventCount, properties,
+                              propertyCount, createPane, destructor);
+}
+
+ClassRecord* RegisterBuiltInClass(const char* name, ClassRecord* super, uint32_t instanceSize,
+                                  EventTableEntry* events, int32_t eventCount, const PropertyEntry* properties,
+                                  int32_t propertyCount, CreatePaneRoutine createPane, ObjectRoutine destructor) {
   ClassRecord* cls = NewClassRecord(name);
-  cls->superclass = super ? super : RectControlClass();
+  cls->superclass = super;
   cls->instanceSize = instanceSize;
   cls->builtIn = 1;
   cls->destructor = destructor;

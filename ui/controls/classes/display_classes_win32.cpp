@@ -7,7 +7,6 @@
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/controls/display/display_panes.h"
 #include "ui/dispatch/fire.h"
 #include "ui/windows/window_routines.h"
