@@ -14,7 +14,7 @@
 #include "runtime/objects/objects.h"
 #include "tests/ui/description_builder.h"
 #include "tests/ui/screen_pixels.h"
-#include "ui/controls/classes/control_routines.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "ui/windows/view_window.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
