@@ -24,6 +24,7 @@ VX_STRING edit_field_name, "EditField"
 VX_STRING listbox_name, "Listbox"
 VX_STRING fruit_list_name, "FruitList"
 VX_STRING ev_expand_row, "ExpandRow"
+VX_STRING enabling_binder_name, "enablingBinder"
 VX_STRING controls_window_name, "ControlsWindow"
 VX_STRING ev_action, "Action"
 VX_STRING ev_paint, "Paint"
@@ -57,6 +58,7 @@ VX_NAMED_CLASS edit_field_entry, edit_field_name
 VX_NAMED_CLASS listbox_entry, listbox_name
 VX_NAMED_CLASS menu_item_entry, menu_item_name
 VX_NAMED_CLASS quit_menu_item_entry, quit_menu_item_name
+VX_NAMED_CLASS enabling_binder_entry, enabling_binder_name
 
 VX_CLASS_BEGIN controls_window_entry, 120, controls_window_name, 0
   VX_CLASS_INTERFACES
@@ -117,7 +119,7 @@ VX_CLASS_BEGIN clock_timer_entry, 104, 0, 21
   VX_MENU_HANDLERS_END
   VX_VTABLE
 VX_CLASS_END
-VX_CLASS_BEGIN fruit_list_entry, 524, fruit_list_name, 25
+VX_CLASS_BEGIN fruit_list_entry, 524, fruit_list_name, 26
   VX_CLASS_INTERFACES
   VX_METHODS_BEGIN
   VX_METHODS_END
@@ -155,8 +157,9 @@ VX_APPLICATION_BEGIN
   VX_CLASS_REF edit_field_entry       # 22
   VX_CLASS_REF menu_item_entry        # 23
   VX_CLASS_REF quit_menu_item_entry   # 24
-  VX_CLASS_REF listbox_entry          # 25
-  VX_CLASS_REF fruit_list_entry       # 26
+  VX_CLASS_REF enabling_binder_entry  # 25
+  VX_CLASS_REF listbox_entry          # 26
+  VX_CLASS_REF fruit_list_entry       # 27
 VX_APPLICATION_ITEMS
   VX_ITEM_REF _controls_menu_bar
 VX_APPLICATION_END

@@ -77,6 +77,17 @@ std::string FileTypeNameFor(const std::string& path) {
   return best < 0 ? std::string() : Text(FileTypeAt(best)->name);
 }
 
+bool FileTypeNamedMatches(const std::string& typeName, const std::string& path) {
+  for (int32_t i = 0; i < FileTypeCount(); ++i) {
+    const FileTypeEntry* e = FileTypeAt(i);
+    if (!SameNameFolded(Text(e->name), typeName)) continue;
+    for (const std::string& ext : Pieces(Text(e->extensions))) {
+      if (EndsWithFolded(path, ext)) return true;
+    }
+  }
+  return false;
+}
+
 void BuildDialogFilter(const std::string& typeNames, std::string* filter, std::string* defaultExtension) {
   filter->clear();
   defaultExtension->clear();

@@ -1,5 +1,6 @@
-// Receiver lists: the singly linked lists, newest first, through which
-// controls and database objects send notifications to their receivers.
+// Receiver lists: the singly linked lists, newest first, and the vectors in
+// the order of adding, through which controls, their bound parts and database
+// objects send notifications to their receivers.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,5 +34,22 @@ using OwnerLive = bool (*)(RuntimeObject* owner);
 void NotifyData(ReceiverNode* const* list, RuntimeObject* owner = nullptr, OwnerLive live = nullptr);
 void NotifyAction(ReceiverNode* const* list, RuntimeObject* owner = nullptr, OwnerLive live = nullptr);
 void NotifyListData(ReceiverNode* const* list, RuntimeObject* owner = nullptr, OwnerLive live = nullptr);
+
+// A growable vector of receivers in the order of adding, one reference each
+// (a list's column value providers, a list pane's selection receivers).
+struct ReceiverVector {
+  int32_t count;
+  int32_t capacity;
+  RuntimeObject* items[1];  // `capacity` of them
+};
+void AddToVector(ReceiverVector** vector, RuntimeObject* receiver);
+// Takes out the first entry holding the receiver and releases it; the order of
+// the rest stays.
+void RemoveFromVector(ReceiverVector** vector, RuntimeObject* receiver);
+void ClearVector(ReceiverVector** vector);
+// In the order of adding, with the rules of the list notifications above.
+void NotifyDataInOrder(ReceiverVector* const* vector, RuntimeObject* owner = nullptr, OwnerLive live = nullptr);
+void NotifySelectionChanging(ReceiverVector* const* vector, RuntimeObject* owner = nullptr, OwnerLive live = nullptr);
+void NotifySelectionChanged(ReceiverVector* const* vector, RuntimeObject* owner = nullptr, OwnerLive live = nullptr);
 
 }  // namespace vx

@@ -197,6 +197,9 @@ void QueueDrop(RuntimeObject* window, RuntimeObject* control, RuntimeObject* dra
   n->window = window;
   n->control = control;
   n->dragItem = dragItem;
+  // The targets stay alive until delivery, though their window may close first.
+  RetainObject(window);
+  RetainObject(control);
   if (gDropTail) gDropTail->next = n;
   else gDropHead = n;
   gDropTail = n;
@@ -206,13 +209,17 @@ void DeliverDrops() {
   while (DropNode* n = gDropHead) {
     gDropHead = n->next;
     if (!gDropHead) gDropTail = nullptr;
-    RuntimeObject* target = n->control ? n->control : n->window;
+    RuntimeObject* window = n->window;
+    RuntimeObject* control = n->control;
+    RuntimeObject* target = control ? control : window;
     RuntimeObject* item = n->dragItem;
     DeleteRecord(n);
     if (HookEntry* h = FindEventHandlerByName(target, "DropObject")) {
       reinterpret_cast<DropHandler>(h->routine)(target, item);
     }
     ReleaseObject(item);
+    ReleaseObject(control);
+    ReleaseObject(window);
   }
 }
 

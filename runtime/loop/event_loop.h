@@ -67,7 +67,8 @@ void UnregisterExitCleanup(void* item);
 void RunExitCleanups();
 
 // The drop queue, delivered at the start of each pass. The node takes over one
-// reference to the drag item.
+// reference to the drag item and holds one to the window and the control
+// until the drop is delivered.
 void QueueDrop(RuntimeObject* window, RuntimeObject* control, RuntimeObject* dragItem);
 void DeliverDrops();
 

@@ -227,6 +227,28 @@ TEST_F(LoopTest, DropsAreDeliveredInOrderAndReleased) {
   for (RuntimeObject* o : {window, control, plain, item1, item3}) RuntimeUnlockObject(o);
 }
 
+TEST_F(LoopTest, ADropKeepsItsTargetsAliveUntilItIsDelivered) {
+  ClassRecord* target = MakeClass("DropTarget");
+  static EventTableEntry events[1] = {{0, "DropObject", "obj As DragItem", nullptr, 0, nullptr}};
+  AttachEventTable(target, events, 1);
+  ClassRecord* handlerClass = MakeClass("DropHandler", target);
+  AddHook(handlerClass, "DropObject", reinterpret_cast<void*>(+[](RuntimeObject* t, RuntimeObject*) {
+            gTrace += "delivered to a target with " + std::to_string(t->refCount) + " reference ";
+          }));
+  RuntimeObject* window = CreateInstance(handlerClass);
+  RuntimeObject* control = CreateInstance(handlerClass);
+  RuntimeObject* item = CreateInstance(MakeClass("Dragged"));
+  int32_t live = LiveObjectCount();
+  QueueDrop(window, control, item);
+  // The window closes before the loop's pass: its members go.
+  RuntimeUnlockObject(control);
+  RuntimeUnlockObject(window);
+  EXPECT_EQ(LiveObjectCount(), live);
+  DeliverDrops();
+  EXPECT_EQ(gTrace, "delivered to a target with 1 reference ");
+  EXPECT_EQ(LiveObjectCount(), live - 3);
+}
+
 TEST_F(LoopTest, QuitSequenceRefusedByAWindowKeepsRunning) {
   LoopServices().windowsMayClose = [] { return false; };
   EXPECT_FALSE(QuitSequence());

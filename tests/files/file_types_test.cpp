@@ -128,3 +128,12 @@ TEST_F(FileTypesTest, NulsInNamesCannotSplitAFilterItem) {
   std::string names("Te\0xt", 5);
   EXPECT_EQ(Filter(names), BYTES("Text\0*.txt\0\0\0"));
 }
+
+TEST_F(FileTypesTest, ANamedTypeMatchesThePathsOfItsExtensions) {
+  UseFileTypes({{"Text", "TEXT", "ttxt", ".txt;.log"}, {"text", "TEXT", "ttxt", ".asc"}, {"Any", "", "????", ""}});
+  EXPECT_TRUE(vx::FileTypeNamedMatches("TEXT", "C:\\a.LOG"));
+  EXPECT_TRUE(vx::FileTypeNamedMatches("text", "C:\\a.asc"));  // every type of that name
+  EXPECT_FALSE(vx::FileTypeNamedMatches("Text", "C:\\a.doc"));
+  EXPECT_FALSE(vx::FileTypeNamedMatches("Any", "C:\\a.doc"));  // no extension matches nothing
+  EXPECT_FALSE(vx::FileTypeNamedMatches("Missing", "C:\\a.txt"));
+}

@@ -54,13 +54,27 @@ class StreamWriter {
   vx::MemoryStream s_;
 };
 
+// A binding record: members by number in dictionary order from 0.
+struct BindingRecord {
+  int32_t source;
+  int32_t target;
+  int32_t binderClass;
+  std::string sourcePart, targetPart;
+  std::string sourceArgument, targetArgument;
+};
+
 inline std::vector<unsigned char> Describe(int32_t windowClass, const Pairs& windowPairs,
-                                           const std::vector<ControlSpec>& controls) {
+                                           const std::vector<ControlSpec>& controls,
+                                           const std::vector<BindingRecord>& bindings = {}) {
   StreamWriter w;
   w.Number(static_cast<int32_t>(windowPairs.size())).Number(windowClass).PairList(windowPairs);
   w.Number(static_cast<int32_t>(controls.size()));
   for (const ControlSpec& c : controls) w.Number(c.classIndex).Number(static_cast<int32_t>(c.pairs.size())).PairList(c.pairs);
-  w.Number(0);
+  w.Number(static_cast<int32_t>(bindings.size()));
+  for (const BindingRecord& b : bindings) {
+    w.Number(b.source).Text(b.sourceArgument).Number(b.target).Text(b.targetArgument).Number(b.binderClass);
+    w.Text(b.sourcePart).Text(b.targetPart);
+  }
   return w.Description();
 }
 

@@ -8,6 +8,7 @@
 #include "base/memory/memory.h"
 #include "base/platform/platform.h"
 #include "base/strings/string.h"
+#include "runtime/binding/binding_interfaces.h"
 #include "runtime/loader/image_bounds.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/objects/class_records.h"
@@ -159,15 +160,38 @@ void ReadControls(RuntimeViewWindow* view, RuntimeObject* window, WindowDescript
   }
 }
 
+// The bindings join members once all have panes and before their Open
+// events. A part name replaces the member by the part its getBoundPart
+// hands out for that name alone; a member, part or binder that cannot be
+// resolved skips the record.
 void MakeBindings(WindowObject* w, WindowDescription& d) {
-  // The binding interface and getBoundPart belong to the data-binding layer;
-  // without it a binder object is made and released and nothing is bound.
-  for (int32_t i = 0; i < d.bindingCount; ++i) {
+  for (int32_t i = 0; i < d.bindingCount && w->pane; ++i) {
     DescriptionBinding& b = d.bindings[i];
     RuntimeObject* source = MemberAt(w, b.source);
+    if (!source) continue;
+    RetainObject(source);
+    if (str::length(b.sourcePart)) {
+      RuntimeObject* part = bind::GetBoundPart(source, b.sourcePart);
+      ReleaseObject(source);
+      source = part;
+      if (!source) continue;
+    }
     RuntimeObject* target = MemberAt(w, b.target);
-    if (!source || !target) continue;
-    if (RuntimeObject* binder = NewObjectOfIndex(b.binderClass)) ReleaseObject(binder);
+    if (target) RetainObject(target);
+    if (target && str::length(b.targetPart)) {
+      RuntimeObject* part = bind::GetBoundPart(target, b.targetPart);
+      ReleaseObject(target);
+      target = part;
+    }
+    // A binder class index that names no class skips the record without a message.
+    ClassRecord* binderClass = target ? ApplicationClass(b.binderClass) : nullptr;
+    if (binderClass) {
+      RuntimeObject* binder = CreateInstance(binderClass);
+      bind::Bind(binder, source, target);
+      ReleaseObject(binder);
+    }
+    ReleaseObject(target);
+    ReleaseObject(source);
   }
 }
 }  // namespace

@@ -59,6 +59,7 @@ RuntimeViewWindow::RuntimeViewWindow(RuntimeObject* window, RuntimeObject** vari
   AsWindow(window)->pane = this;
   nextView_ = gViews;
   gViews = this;
+  if (WindowHooks().windowOpened) WindowHooks().windowOpened(this);
 }
 
 RuntimeViewWindow::~RuntimeViewWindow() {
@@ -259,6 +260,7 @@ void RuntimeViewWindow::Close() {
   });
   Fire(window_, WindowEvents().close);
   if (CapturePane() == this) SetCapturePane(nullptr);
+  if (WindowHooks().windowClosing) WindowHooks().windowClosing(this);
   if (Handle()) ShowWindow(Handle(), SW_HIDE);
   ForgetWindowGraphics(window_);
   // The panes go before the control objects, so that no pane outlives the

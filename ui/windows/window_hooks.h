@@ -18,6 +18,10 @@ struct WindowLayerHooks {
   // Every pane of a window made from a description exists (before Open):
   // tab panels show their first page.
   void (*windowBuilt)(WindowPane* window);
+  // A window made from a description has its Win32 window (the drag-and-drop
+  // layer registers its drop target), and it is about to close (revokes it).
+  void (*windowOpened)(WindowPane* window);
+  void (*windowClosing)(WindowPane* window);
 };
 WindowLayerHooks& WindowHooks();
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/ui/images/start_app.h"
+
 namespace {
 constexpr char kTitle[] = "Hello from vxrt: click the window";
 constexpr char kClickedTitle[] = "You clicked the window: click again";
@@ -38,18 +40,8 @@ bool Check(HWND w, const char* what, int x, int y, unsigned rgb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::printf("driver: usage: example_driver APP.exe\n");
-    return 1;
-  }
-  std::string command = std::string("\"") + argv[1] + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    std::printf("driver: the application did not start\n");
-    return 1;
-  }
+  if (!drivertest::StartApplication(argc, argv, "example_driver", &pi)) return 1;
   HWND w = WaitForWindow(kTitle, 20000);
   if (!w) {
     std::printf("driver: no window titled %s\n", kTitle);

@@ -43,7 +43,9 @@ void ButtonPane::SetBounds(const Rect16& r, bool redraw) {
 
 void ButtonPane::SetEnabled(bool enabled, bool redraw) {
   CustomPane::SetEnabled(enabled, redraw);
-  if (inner_) inner_->SetEnabled(enabled, redraw);
+  // The standard button draws itself again when its state changes, and the
+  // outer pane has invalidated its part of the window already.
+  if (inner_) inner_->SetEnabled(enabled, false);
 }
 
 void ButtonPane::FocusGained() {

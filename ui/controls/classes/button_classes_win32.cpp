@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "runtime/binding/receiver_list.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_classes.h"
@@ -36,8 +37,13 @@ ObjectRelay* RelayFor(RuntimeObject* o, ControlRelay** field) {
   return static_cast<ObjectRelay*>(*field);
 }
 
-// Push buttons.
-void PushButtonClicked(RuntimeObject* o) { FireAndCheck(o, gPushButtonEvents[0].descriptor); }
+// Push buttons: the bound action receivers are told, then Action runs.
+void PushButtonClicked(RuntimeObject* o) {
+  RetainObject(o);
+  NotifyAction(&As<PushButtonObject>(o)->actionReceivers, o, ControlLive);
+  if (ControlLive(o)) FireAndCheck(o, gPushButtonEvents[0].descriptor);
+  ReleaseObject(o);
+}
 
 void CreatePushButtonPane(RuntimeObject* o) {
   PushButtonObject* b = As<PushButtonObject>(o);
@@ -55,20 +61,26 @@ void CreatePushButtonPane(RuntimeObject* o) {
 
 void PushButtonDestructor(RuntimeObject* o, ClassRecord*) {
   PushButtonObject* b = As<PushButtonObject>(o);
+  ClearReceivers(&b->actionReceivers);
   str::release(b->caption);
   ReleaseFontDescription(&b->font);
   delete b->relay;
   b->relay = nullptr;
 }
 
-// Check boxes: every change of state runs the action sequence.
+// Check boxes: every change of state runs the action sequence: the data
+// receivers, Action, then the checked or unchecked action receivers, stopping
+// when the box or its window goes away.
 void CheckBoxChanged(RuntimeObject* o) {
   CheckBoxObject* c = As<CheckBoxObject>(o);
   if (CheckBoxPane* p = static_cast<CheckBoxPane*>(c->control.pane)) c->value = p->Value();
   if (c->inAction || !ControlLive(o)) return;
   c->inAction = 1;
   RetainObject(o);
-  FireAndCheck(o, gCheckBoxEvents[0].descriptor);
+  NotifyData(&c->dataReceivers, o, ControlLive);
+  if (ControlLive(o) && FireAndCheck(o, gCheckBoxEvents[0].descriptor)) {
+    NotifyAction(c->value ? &c->checkedReceivers : &c->uncheckedReceivers, o, ControlLive);
+  }
   c->inAction = 0;
   ReleaseObject(o);
 }
@@ -86,6 +98,9 @@ void CreateCheckBoxPane(RuntimeObject* o) {
 
 void CheckBoxDestructor(RuntimeObject* o, ClassRecord*) {
   CheckBoxObject* c = As<CheckBoxObject>(o);
+  ClearReceivers(&c->dataReceivers);
+  ClearReceivers(&c->checkedReceivers);
+  ClearReceivers(&c->uncheckedReceivers);
   str::release(c->caption);
   ReleaseFontDescription(&c->font);
   delete c->relay;
@@ -99,11 +114,18 @@ void RadioChecked(RuntimeObject* o) {
   if (r->inAction || !ControlLive(o)) return;
   r->inAction = 1;
   RetainObject(o);
-  FireAndCheck(o, gRadioEvents[0].descriptor);
+  if (FireAndCheck(o, gRadioEvents[0].descriptor)) NotifyAction(&r->checkedReceivers, o, ControlLive);
   r->inAction = 0;
   ReleaseObject(o);
 }
-void RadioUnchecked(RuntimeObject* o) { As<RadioButtonObject>(o)->value = 0; }
+void RadioUnchecked(RuntimeObject* o) {
+  RadioButtonObject* r = As<RadioButtonObject>(o);
+  r->value = 0;
+  if (r->inAction || !ControlLive(o)) return;
+  RetainObject(o);
+  NotifyAction(&r->uncheckedReceivers, o, ControlLive);
+  ReleaseObject(o);
+}
 
 void CreateRadioPane(RuntimeObject* o) {
   RadioButtonObject* r = As<RadioButtonObject>(o);
@@ -119,6 +141,8 @@ void CreateRadioPane(RuntimeObject* o) {
 
 void RadioDestructor(RuntimeObject* o, ClassRecord*) {
   RadioButtonObject* r = As<RadioButtonObject>(o);
+  ClearReceivers(&r->checkedReceivers);
+  ClearReceivers(&r->uncheckedReceivers);
   str::release(r->caption);
   ReleaseFontDescription(&r->font);
   delete r->relay;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "base/strings/string.h"
+#include "runtime/binding/receiver_list.h"
 #include "runtime/objects/objects.h"
+#include "ui/binding/bound_objects.h"
 #include "ui/controls/choice/choice_panes.h"
 #include "ui/controls/classes/control_classes.h"
 #include "ui/dispatch/fire.h"
@@ -38,7 +40,7 @@ void PopupChanged(RuntimeObject* o) {
   if (m->inChange || !ControlLive(o)) return;
   m->inChange = 1;
   RetainObject(o);
-  FireAndCheck(o, gPopupEvents[0].descriptor);
+  if (FireAndCheck(o, gPopupEvents[0].descriptor)) NotifyData(&m->dataReceivers, o, ControlLive);
   m->inChange = 0;
   ReleaseObject(o);
 }
@@ -70,6 +72,7 @@ void CreatePopupPane(RuntimeObject* o) {
 
 void PopupDestructor(RuntimeObject* o, ClassRecord*) {
   PopupMenuObject* m = As<PopupMenuObject>(o);
+  ReleasePopupBindings(o);
   str::release(m->initialValue);
   m->initialValue = nullptr;
   ReleaseFontDescription(&m->font);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/binding/receiver_list.h"
 #include "runtime/objects/object_layout.h"
 #include "ui/windows/window_object.h"
 
@@ -31,7 +32,7 @@ struct PushButtonObject {
   FontDescription font;       // 96
   uint8_t isDefault, cancel;  // 108
   uint8_t pad[2];
-  void* actionReceivers;      // 112: data binding
+  ReceiverNode* actionReceivers;  // 112: data binding
 };
 static_assert(sizeof(PushButtonObject) == 116, "PushButton size");
 static_assert(offsetof(PushButtonObject, relay) == 92, "PushButton: relay");
@@ -47,9 +48,9 @@ struct CheckBoxObject {
   FontDescription font;    // 96
   uint8_t value, inAction; // 108
   uint8_t pad[2];
-  void* dataReceivers;       // 112
-  void* checkedReceivers;    // 116
-  void* uncheckedReceivers;  // 120
+  ReceiverNode* dataReceivers;       // 112
+  ReceiverNode* checkedReceivers;    // 116
+  ReceiverNode* uncheckedReceivers;  // 120
 };
 static_assert(sizeof(CheckBoxObject) == 124, "CheckBox size");
 static_assert(offsetof(CheckBoxObject, value) == 108, "CheckBox: Value");
@@ -63,8 +64,8 @@ struct RadioButtonObject {
   FontDescription font;    // 96
   uint8_t value, inAction; // 108
   uint8_t pad[2];
-  void* checkedReceivers;    // 112
-  void* uncheckedReceivers;  // 116
+  ReceiverNode* checkedReceivers;    // 112
+  ReceiverNode* uncheckedReceivers;  // 116
 };
 static_assert(sizeof(RadioButtonObject) == 120, "RadioButton size");
 static_assert(offsetof(RadioButtonObject, value) == 108, "RadioButton: Value");
@@ -157,7 +158,7 @@ struct PopupMenuObject {
   int32_t listIndex;            // 104: applied at creation unless -1
   uint8_t inChange;             // 108
   uint8_t pad[3];
-  void* dataReceivers;          // 112
+  ReceiverNode* dataReceivers;  // 112
   ControlRelay* relay;          // 116
 };
 static_assert(sizeof(PopupMenuObject) == 120, "PopupMenu size");
