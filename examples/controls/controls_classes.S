@@ -119,7 +119,7 @@ VX_CLASS_BEGIN clock_timer_entry, 104, 0, 21
   VX_MENU_HANDLERS_END
   VX_VTABLE
 VX_CLASS_END
-VX_CLASS_BEGIN fruit_list_entry, 524, fruit_list_name, 26
+VX_CLASS_BEGIN fruit_list_entry, 532, fruit_list_name, 26
   VX_CLASS_INTERFACES
   VX_METHODS_BEGIN
   VX_METHODS_END

@@ -98,7 +98,11 @@ ListPane::~ListPane() {
   }
   ReleaseFont(font_);
   str::release(face_);
-  for (RuntimeObject* r : selectionReceivers_) ReleaseObject(r);
+  // A receiver going now may leave the list's receivers as it goes: it finds
+  // them empty.
+  std::vector<RuntimeObject*> held;
+  held.swap(selectionReceivers_);
+  for (RuntimeObject* r : held) ReleaseObject(r);
   delete scrollRelay_;
   delete editorEvents_;
 }

@@ -14,6 +14,7 @@
 #include "ui/controls/list/list_pane.h"
 #include "ui/controls/list/listbox.h"
 #include "ui/controls/list/listbox_object.h"
+#include "ui/binding/bound_objects.h"
 #include "ui/dispatch/fire.h"
 #include "ui/menus/menu_item.h"
 #include "ui/windows/window_classes.h"
@@ -79,8 +80,9 @@ class ListboxEvents : public ListEvents {
     str::release(s);
     return live;
   }
-  bool GotFocus() override { return FireAndCheck(o_, Event(kGotFocus)); }
-  bool LostFocus() override { return FireAndCheck(o_, Event(kLostFocus)); }
+  // The event, then the receivers of the list's focus action parts.
+  bool GotFocus() override { return Focus(kGotFocus, &L(o_)->gotFocusReceivers); }
+  bool LostFocus() override { return Focus(kLostFocus, &L(o_)->lostFocusReceivers); }
   void EnableMenuItems() override { FireAndCheck(o_, Event(kEnableMenuItems)); }
   bool MenuCommand(void* menuItem) override {
     MenuItemObject* item = static_cast<MenuItemObject*>(menuItem);
@@ -94,6 +96,16 @@ class ListboxEvents : public ListEvents {
   }
 
  private:
+  bool Focus(int event, ReceiverNode** receivers) {
+    RetainObject(o_);
+    bool live = FireAndCheck(o_, Event(event));
+    if (live && *receivers) {
+      NotifyAction(receivers, o_, ControlLive);
+      live = ControlLive(o_);
+    }
+    ReleaseObject(o_);
+    return live;
+  }
   RuntimeObject* o_;
 };
 
@@ -198,6 +210,8 @@ void ListDestructor(RuntimeObject* o, ClassRecord*) {
   l->columnWidths = l->initialValue = nullptr;
   delete static_cast<ListboxEvents*>(static_cast<ListEvents*>(l->events));
   l->events = nullptr;
+  ClearReceivers(&l->gotFocusReceivers);
+  ClearReceivers(&l->lostFocusReceivers);
 }
 
 // Design-only bytes: the parameter is the field's offset in the object.
@@ -460,6 +474,7 @@ void listAddLSNR(RuntimeObject* o, RuntimeObject* receiver) {
 void listRemoveLSNR(RuntimeObject* o, RuntimeObject* receiver) {
   if (ListPane* p = PaneOf(o)) p->RemoveSelectionReceiver(receiver);
 }
+RuntimeObject* listGetBoundPart(RuntimeObject* o, RuntimeString* part) { return ListboxBoundPart(o, part); }
 int32_t listHeadingIndexGetter(RuntimeObject* o, int32_t) {
   ListPane* p = PaneOf(o);
   return p ? p->HeadingIndex() : L(o)->headingIndex;
@@ -512,6 +527,31 @@ void RegisterListboxClass() {
       {"addListSelectionNotificationReceiver", reinterpret_cast<CodeAddress>(&listAddLSNR)},
       {"removeListSelectionNotificationReceiver", reinterpret_cast<CodeAddress>(&listRemoveLSNR)}};
   AddInterfaceImplementation(gListbox, Interface::ListSelectionNotifier, notifier, 2);
+  InterfaceMethodRoutine part[] = {{"getBoundPart", reinterpret_cast<CodeAddress>(&listGetBoundPart)}};
+  AddInterfaceImplementation(gListbox, Interface::BindingPartInterface, part, 1);
+  ListboxBindingHooks& hooks = ListboxBinding();
+  hooks.hasPane = [](RuntimeObject* o) { return PaneOf(o) != nullptr; };
+  hooks.listIndex = [](RuntimeObject* o) { return listSelectionGetter(o, 0); };
+  // The parts read and write the selected row, which exists: the cell
+  // routines' checks hold.
+  hooks.cell = [](RuntimeObject* o, int32_t row, int32_t column) -> RuntimeString* {
+    ListPane* p = PaneOf(o);
+    if (!p || !p->Rows().Valid(row) || !ColumnOk(column)) return nullptr;
+    RuntimeString* s = p->Rows().Text(row, column);
+    str::retain(s);
+    return s;
+  };
+  hooks.setCell = [](RuntimeObject* o, int32_t row, int32_t column, RuntimeString* text) {
+    ListPane* p = PaneOf(o);
+    if (!p || !p->Rows().Valid(row) || !ColumnOk(column)) return;
+    p->Rows().SetText(row, column, text);
+    p->RowChanged(row);
+  };
+  hooks.addSelectionReceiver = listAddLSNR;
+  hooks.removeSelectionReceiver = listRemoveLSNR;
+  hooks.actionList = [](RuntimeObject* o, int32_t kind) -> ReceiverNode** {
+    return kind == 1 ? &L(o)->gotFocusReceivers : &L(o)->lostFocusReceivers;
+  };
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/binding/receiver_list.h"
 #include "runtime/objects/object_layout.h"
 #include "ui/controls/classes/control_objects.h"
 #include "ui/controls/list/list_rows.h"
@@ -33,8 +34,10 @@ struct ListboxObject {
   RuntimeString* initialValue;   // 512: released once the pane used it
   int32_t headingIndex;          // 516: the initial HeadingIndex
   void* events;                  // 520: the pane's event relay
+  ReceiverNode* gotFocusReceivers;   // 524: of its "gotFocusAction" parts
+  ReceiverNode* lostFocusReceivers;  // 528: of its "lostFocusAction" parts
 };
-static_assert(sizeof(ListboxObject) == 524, "Listbox size");
+static_assert(sizeof(ListboxObject) == 532, "Listbox size");
 static_assert(offsetof(ListboxObject, font) == 88, "Listbox: TextFont");
 static_assert(offsetof(ListboxObject, inChange) == 100, "Listbox: change flag");
 static_assert(offsetof(ListboxObject, hierarchical) == 101, "Listbox: Hierarchical");
@@ -54,6 +57,8 @@ static_assert(offsetof(ListboxObject, dataSource) == 508, "Listbox: data source"
 static_assert(offsetof(ListboxObject, initialValue) == 512, "Listbox: InitialValue");
 static_assert(offsetof(ListboxObject, headingIndex) == 516, "Listbox: HeadingIndex");
 static_assert(offsetof(ListboxObject, events) == 520, "Listbox: events");
+static_assert(offsetof(ListboxObject, gotFocusReceivers) == 524, "Listbox: got-focus receivers");
+static_assert(offsetof(ListboxObject, lostFocusReceivers) == 528, "Listbox: lost-focus receivers");
 
 }  // namespace ui
 }  // namespace vx

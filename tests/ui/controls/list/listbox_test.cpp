@@ -35,6 +35,7 @@ using namespace vx::ui;
 namespace vx {
 void InstallWindows();
 void InstallControls();
+void InstallBinding();
 }
 
 namespace {
@@ -83,6 +84,8 @@ uint32_t OnKeyDown(RuntimeObject*, RuntimeString* key) {
 void OnSelectionChanging(RuntimeObject*) { gEvents.push_back("selectionChanging"); }
 void OnSelectionChanged(RuntimeObject*) { gEvents.push_back("selectionChanged"); }
 
+void OnPerformAction(RuntimeObject*) { gEvents.push_back("PerformAction"); }
+
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
   PrependHook(cls, s, reinterpret_cast<CodeAddress>(routine), 0);
@@ -118,6 +121,7 @@ struct Listboxes : ::testing::Test {
     InstallWindows();
     InstallControls();
     InstallListbox();
+    InstallBinding();
     RegisterWindowAndControlClasses();
     ClassRecord* window = NewClassRecord("ListProbeWindow");
     window->superclass = WindowClass();
@@ -345,6 +349,43 @@ TEST_F(Listboxes, SelectionReceiversAreToldBeforeAndAfterEveryChange) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 0"}));
   EXPECT_EQ(receiver->refCount, 1);
   ReleaseObject(receiver);
+}
+
+TEST_F(Listboxes, BoundPartsFollowTheFocusTheSelectionAndTheCells) {
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "2"}, {"InitialValue", "a\tx\rb\ty"}}));
+  ASSERT_NE(window, nullptr);
+  auto part = [&](const char* name) {
+    RuntimeString* s = S(name);
+    RuntimeObject* p = bind::GetBoundPart(L(), s);
+    str::release(s);
+    return p;
+  };
+  EXPECT_EQ(part("noSuchPart"), nullptr);
+  RuntimeObject* focus = part("gotFocusAction");
+  RuntimeObject* selection = part("GETSELECTIONPROVIDER");  // names are compared folded
+  RuntimeObject* column = part("columnValueProvider_1");
+  ASSERT_NE(focus, nullptr);
+  ASSERT_NE(selection, nullptr);
+  ASSERT_NE(column, nullptr);
+  static ClassRecord* receiverClass = [] {
+    ClassRecord* cls = NewClassRecord("TestActionReceiver");
+    InterfaceMethodRoutine methods[] = {{"PerformAction", reinterpret_cast<CodeAddress>(&OnPerformAction)}};
+    AddInterfaceImplementation(cls, Interface::ActionNotificationReceiver, methods, 1);
+    return cls;
+  }();
+  ASSERT_TRUE(LinkClassList());
+  RuntimeObject* receiver = CreateInstance(receiverClass);
+  bind::AddActionReceiver(focus, receiver);
+  EXPECT_FALSE(bind::GetBoolean(selection));
+  ClickRow(1);  // takes the focus, then selects
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"PerformAction", "Change 1"}));
+  EXPECT_TRUE(bind::GetBoolean(selection));
+  EXPECT_EQ(Take(bind::GetString(column)), "y");
+  RuntimeString* z = S("z");
+  bind::SetString(column, z);
+  str::release(z);
+  EXPECT_EQ(Take(listGetCell(L(), 1, 1)), "z");
+  for (RuntimeObject* o : {focus, selection, column, receiver}) ReleaseObject(o);
 }
 
 TEST_F(Listboxes, KeysMoveTheSelectionAndScroll) {
