@@ -3,6 +3,7 @@
 // one transaction, single-row commits, point lookups by primary key at three
 // sizes, a full scan, and the file size. Rows are made (numbers turned into
 // text) before the timed region on both sides.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +256,27 @@ int main() {
   }, 1);
   sqlite3_finalize(st);
   bench::Report("db 2000 single-row insert-and-commit cycles", ours, "sqlite", theirs);
+  {
+    // The floor a commit stands on: the journal, the pages and the header
+    // each written and flushed, as three 8 KiB writes with fdatasync each.
+    const char* kSync = "bench_db.sync";
+    int fd = ::open(kSync, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> page(8192, 'p');
+    for (int i = 0; i < 3; ++i)
+      if (::pwrite(fd, page.data(), page.size(), off_t(i) * 8192) != 8192) std::exit(1);
+    ::fsync(fd);
+    double floor = bench::Time([&] {
+      for (int k = 0; k < kCommits; ++k)
+        for (int i = 0; i < 3; ++i) {
+          page[0] = char(k);
+          if (::pwrite(fd, page.data(), page.size(), off_t(i) * 8192) != 8192 || ::fdatasync(fd) != 0) std::exit(1);
+        }
+    }, 1);
+    ::close(fd);
+    std::remove(kSync);
+    bench::Report("db single-row commit against three 8 KiB write+fdatasync (per commit)", ours / kCommits,
+                  "three syncs", floor / kCommits);
+  }
   delete in;
   db->Close();
   delete db;

@@ -101,7 +101,7 @@ std::unique_ptr<TableCondition> JoinCursor::PushDown(const sql::Condition* c, si
     if (v.type == db::kTypeNull || (like && mine == &c->right && v.type != db::kTypeText)) {
       node->op = TableCondition::kNever;
     } else {
-      PrepareOperand(ValueText(v), &node->operand);
+      PrepareOperand(v, &node->operand);
       // LIKE keeps its text and its pattern where they were written.
       node->patternIsColumn = like && mine == &c->right;
     }
@@ -195,7 +195,7 @@ bool JoinCursor::Holds(const sql::Condition* c) {
   }
   ValueView o = ValueOf(*other);
   if (o.type == db::kTypeNull) return false;
-  PrepareOperand(ValueText(o), &scratch_);
+  PrepareOperand(o, &scratch_);
   return Compare(op, ValueOf(*subject), scratch_);
 }
 

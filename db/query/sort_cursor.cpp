@@ -68,8 +68,11 @@ bool SortCursor::WriteBytes(const void* p, size_t n) {
 // n log n, over the rows' places; rows equal in every column keep their order.
 void SortCursor::SortBatch() {
   const uint8_t* base = batch_.data();
-  std::stable_sort(batchRows_.begin(), batchRows_.end(),
-                   [this, base](const Slot& a, const Slot& b) { return Less(base + a.at, base + b.at); });
+  const bool descending = !terms_.empty() && terms_[0].descending;
+  std::stable_sort(batchRows_.begin(), batchRows_.end(), [this, base, descending](const Slot& a, const Slot& b) {
+    if (!(a.first == b.first)) return descending ? b.first < a.first : a.first < b.first;
+    return Less(base + a.at, base + b.at);
+  });
 }
 
 // Sorts the batch and appends it to the temporary file as one run.
@@ -113,9 +116,11 @@ bool SortCursor::Prepare() {
       if (v.length > 0) row.insert(row.end(), v.bytes, v.bytes + v.length);
     }
     if (!batchRows_.empty() && int64_t(batch_.size() + row.size()) > budget_ && !Spill()) return false;
-    batchRows_.push_back(Slot{static_cast<uint32_t>(batch_.size()), static_cast<uint32_t>(row.size())});
+    SortPrefix first;
+    if (!terms_.empty()) first = SortPrefixOf(ColumnOf(row.data(), terms_[0].column));
+    batchRows_.push_back(Slot{static_cast<uint32_t>(batch_.size()), static_cast<uint32_t>(row.size()), first});
     batch_.insert(batch_.end(), row.begin(), row.end());
-    RuntimeBackgroundTask();  // long sorts keep the application responsive
+    if ((batchRows_.size() & 255) == 0) RuntimeBackgroundTask();  // long sorts keep the application responsive
   }
   if (source_->Error()) {
     error_ = source_->Error();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/query/row_cursor.h"
+#include "db/query/value_rules.h"
 #include "db/sql/sql_statement.h"
 
 namespace vx {
@@ -65,6 +66,7 @@ class SortCursor final : public RowCursor {
   // The batch: its rows one after another in one block, and where each starts.
   struct Slot {
     uint32_t at, length;
+    SortPrefix first;  // of the first term's value: most comparisons end here
   };
   std::vector<uint8_t> batch_;
   std::vector<Slot> batchRows_;

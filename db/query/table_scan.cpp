@@ -90,13 +90,13 @@ void TableScan::PlanKey(const db::TableSchema* schema) {
            KeyInteger(keySchema[k]->type, c->operand);
   };
   // "=" on the leading key columns.
-  std::vector<std::string> from;
+  std::vector<db::BoundValue> from;
   for (size_t k = 0; k < n; ++k) {
     const TableCondition* eq = nullptr;
     for (const TableCondition* c : all)
       if (!eq && c->op == sql::kOpEq && usable(c, k)) eq = c;
     if (!eq) break;
-    from.push_back(std::to_string(eq->operand.integer));
+    from.push_back(db::BoundValue::Integer(eq->operand.integer));
   }
   if (from.size() == n) {
     plan_.point = std::move(from);
@@ -110,14 +110,14 @@ void TableScan::PlanKey(const db::TableSchema* schema) {
       lower = true;
       bound = c->operand.integer;
     }
-  if (lower) from.push_back(std::to_string(bound));
+  if (lower) from.push_back(db::BoundValue::Integer(bound));
   // The rows begin at the least values of the key columns after those: NOT NULL
   // integers only, as a NULL would come before the least value.
   if (!from.empty()) {
     for (size_t k = from.size(); k < n && !from.empty(); ++k) {
       if (keySchema[k]->nullable) from.clear();
-      else if (keySchema[k]->type == db::kTypeInteger) from.push_back("-2147483648");
-      else if (keySchema[k]->type == db::kTypeSmallInt) from.push_back("-32768");
+      else if (keySchema[k]->type == db::kTypeInteger) from.push_back(db::BoundValue::Integer(-2147483647 - 1));
+      else if (keySchema[k]->type == db::kTypeSmallInt) from.push_back(db::BoundValue::Integer(-32768));
       else from.clear();
     }
     plan_.seekFrom = std::move(from);
@@ -193,7 +193,7 @@ bool TableScan::Holds(const TableCondition* c) {
     // The other column first: the cursor hands out one number buffer.
     ValueView right = Value(c->rightColumn);
     if (right.type == db::kTypeNull) return false;
-    PrepareOperand(ValueText(right), &scratch_);
+    PrepareOperand(right, &scratch_);
     return Compare(c->op, Value(c->column), scratch_);
   }
   return Compare(c->op, Value(c->column), c->operand);
@@ -212,15 +212,15 @@ bool TableScan::NextRow() {
     if (!plan_.point.empty()) {
       finished_ = true;  // one row at most
       if (!cache_) {
-        if (cursor_->SeekPrimaryKey(plan_.point) && Holds(condition_.get())) return true;
+        if (Seek(plan_.point) && Holds(condition_.get())) return true;
         return NoteEngineError();
       }
       std::string key;
-      for (const std::string& p : plan_.point) key += p + ",";
+      for (const db::BoundValue& p : plan_.point) key.append(reinterpret_cast<const char*>(&p.integer), sizeof p.integer);
       auto hit = cache_->rows.find(key);
       if (hit == cache_->rows.end()) {
         KeyRowCache::Row row;
-        row.found = cursor_->SeekPrimaryKey(plan_.point);
+        row.found = Seek(plan_.point);
         if (!row.found && db_->ErrorCode()) return NoteEngineError();
         if (row.found) {
           // Copied whole first, then pointed into: the block does not move after.
@@ -250,7 +250,7 @@ bool TableScan::NextRow() {
       return false;
     }
     if (!plan_.seekFrom.empty()) {
-      pending_ = cursor_->SeekPrimaryKey(plan_.seekFrom);  // else the walk goes on from where it belongs
+      pending_ = Seek(plan_.seekFrom);  // else the walk goes on from where it belongs
       if (!pending_ && db_->ErrorCode()) return NoteEngineError();
     }
   }

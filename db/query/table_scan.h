@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/query/row_cursor.h"
+#include "db/tables/bound_value.h"
 #include "db/query/value_rules.h"
 #include "db/tables/db_cursor.h"
 
@@ -37,8 +38,8 @@ sql::SqlError ConditionForTable(const sql::Condition* c, const db::DbCursor& cur
 // the key does.
 struct KeyPlan {
   bool never = false;                   // a conjunct that holds for no row
-  std::vector<std::string> point;       // "=" on every key column: one seek
-  std::vector<std::string> seekFrom;    // a whole key where the rows begin
+  std::vector<db::BoundValue> point;     // "=" on every key column: one seek
+  std::vector<db::BoundValue> seekFrom;  // a whole key where the rows begin
   int32_t stopColumn = -1;              // the first key column, bounded above:
   int32_t stopOp = 0;                   // "<", "<=" or "="
   int64_t stopBound = 0;                // the scan ends past the bound
@@ -85,6 +86,9 @@ class TableScan final : public RowCursor {
   const KeyPlan& Plan() const { return plan_; }
 
  private:
+  bool Seek(const std::vector<db::BoundValue>& key) {
+    return cursor_->SeekPrimaryKey(key.data(), static_cast<int32_t>(key.size()));
+  }
   bool Holds(const TableCondition* c);
   void PlanKey(const db::TableSchema* schema);
   bool PastBound();

@@ -137,6 +137,21 @@ void PrepareOperand(const std::string& text, Operand* out) {
   out->timeValid = ParseParts(text, ':', 2, out->time);
 }
 
+void PrepareOperand(const ValueView& v, Operand* out) {
+  if (v.type != kTypeInteger && v.type != kTypeSmallInt) {
+    PrepareOperand(ValueText(v), out);
+    return;
+  }
+  int32_t i = static_cast<int32_t>(IntegerOf(v));
+  char buf[16];
+  int n = std::snprintf(buf, sizeof buf, "%d", int(i));
+  out->text.assign(buf, size_t(n));
+  out->integer = i;
+  out->number = i;
+  // Digits (and a sign) are never a date or a time.
+  out->dateValid = out->timeValid = false;
+}
+
 bool Compare(int32_t op, const ValueView& column, const Operand& operand) {
   if (op == sql::kOpIsNull) return column.type == kTypeNull;
   if (op == sql::kOpIsNotNull) return column.type != kTypeNull;
@@ -230,6 +245,43 @@ int SortCompare(const ValueView& a, const ValueView& b) {
       int c = n ? std::memcmp(a.bytes, b.bytes, size_t(n)) : 0;
       return c ? (c < 0 ? -1 : 1) : Order(a.length, b.length);
     }
+  }
+}
+
+SortPrefix SortPrefixOf(const ValueView& v) {
+  SortPrefix p;
+  p.kind = static_cast<uint8_t>(Kind(v.type));
+  switch (p.kind) {
+    case 1: {
+      // Integers and doubles compare as numbers: both as a double's bits in
+      // an order that unsigned comparison keeps (exact for 32-bit integers).
+      double d = v.type == kTypeFloat || v.type == kTypeDouble ? DoubleOf(v) : double(IntegerOf(v));
+      if (d != d) return p;  // NaN: left to SortCompare
+      if (d == 0) d = 0;     // -0 and 0 are equal
+      uint64_t bits;
+      std::memcpy(&bits, &d, 8);
+      p.high = bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
+      return p;
+    }
+    case 2:
+    case 3: {
+      int16_t x[3];
+      PartsOf(v, x);
+      for (int i = 0; i < 3; ++i) p.high = p.high << 16 | uint16_t(x[i] + 32768);
+      return p;
+    }
+    case 4: p.high = v.bytes[0] != 0; return p;
+    case 5:
+    case 6:
+      // The first bytes (text by its collation), a missing byte as 0: a
+      // value that is a prefix of another never summarises above it.
+      for (int32_t i = 0; i < 16; ++i) {
+        uint8_t b = i < v.length ? (p.kind == 5 ? db::kCollation[v.bytes[i]] : v.bytes[i]) : 0;
+        uint64_t& word = i < 8 ? p.high : p.low;
+        word = word << 8 | b;
+      }
+      return p;
+    default: return p;
   }
 }
 

@@ -23,6 +23,8 @@ struct Operand {
   int16_t time[3] = {0, 0, 0};
 };
 void PrepareOperand(const std::string& text, Operand* out);
+// The same for a value: an integer is taken as it is, with no trip through text.
+void PrepareOperand(const ValueView& v, Operand* out);
 
 // A comparison (codes 0 to 9) of a column value with an operand. NULL
 // satisfies only IS NULL; the operand is read by the column's stored type.
@@ -39,6 +41,19 @@ bool LikeMatch(const uint8_t* text, int32_t textLength, const uint8_t* pattern, 
 // The order of sorting, a total order: NULL first, then numbers, dates,
 // times, booleans, text by the collation table (a prefix first), bytes.
 int SortCompare(const ValueView& a, const ValueView& b);
+
+// A summary of a value for sorting: where two values' summaries (kind, then
+// prefix) differ, they order as SortCompare orders the values; where they are
+// equal, SortCompare must decide.
+struct SortPrefix {
+  uint8_t kind = 0;
+  uint64_t high = 0, low = 0;  // text and bytes: their first 16 bytes
+  bool operator<(const SortPrefix& o) const {
+    return kind != o.kind ? kind < o.kind : high != o.high ? high < o.high : low < o.low;
+  }
+  bool operator==(const SortPrefix& o) const { return kind == o.kind && high == o.high && low == o.low; }
+};
+SortPrefix SortPrefixOf(const ValueView& v);
 
 // "<" and ">" exchanged, "<=" and ">=" exchanged; the rest unchanged.
 int32_t MirrorOp(int32_t op);

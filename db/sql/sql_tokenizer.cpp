@@ -17,6 +17,13 @@ bool EndsWord(char c) { return IsBlank(c) || std::strchr("(),<=>.;", c) != nullp
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
 
 std::string Tokenizer::Next() {
@@ -43,6 +50,25 @@ std::string Tokenizer::Next() {
     if (close == std::string::npos) close = n;
     at_ = close < n ? close + 1 : n;
     return text_.substr(start + 1, close - start - 1);
+  }
+  if ((c == 'x' || c == 'X') && start + 1 < n && text_[start + 1] == '\'') {
+    // X'hex': the bytes as a text literal, for values no quoted text holds.
+    size_t close = text_.find('\'', start + 2);
+    if (close != std::string::npos && (close - start) % 2 == 0) {
+      std::string literal = "'";
+      bool hex = true;
+      for (size_t i = start + 2; hex && i < close; i += 2) {
+        int hi = HexDigit(text_[i]), lo = HexDigit(text_[i + 1]);
+        hex = hi >= 0 && lo >= 0;
+        if (!hex) break;
+        char b = static_cast<char>(hi << 4 | lo);
+        literal += b == '\'' ? std::string("''") : std::string(1, b);
+      }
+      if (hex) {
+        at_ = close + 1;
+        return literal + "'";
+      }
+    }
   }
   if (c == '\'') {
     ++at_;

@@ -16,6 +16,15 @@ bool IsLeaf(uint32_t tag) { return tag == kTableLeaf || tag == kCatalogLeaf; }
 int32_t ItemLength(const uint8_t* items, int32_t off) { return Get16(items + off); }
 
 // The number of leaf items a run of items stands for.
+// A key's first seven bytes (0 past its end) and its length up to 7, plus 1:
+// where two heads differ they order as the keys do (a prefix first); where
+// they are equal the keys must be compared.
+uint64_t KeyHead(const uint8_t* key, int32_t n) {
+  uint64_t h = 0;
+  for (int32_t i = 0; i < 7; ++i) h = h << 8 | (i < n ? key[i] : 0);
+  return h << 8 | uint64_t((n < 7 ? n : 7) + 1);
+}
+
 uint32_t CountEntries(const uint8_t* items, int32_t from, int32_t to, uint32_t tag) {
   uint32_t n = 0;
   for (int32_t off = from; off < to; off += ItemLength(items, off))
@@ -346,10 +355,30 @@ bool TreeHandle::SeekTo(const uint8_t* key, int32_t length, bool* found) {
       return CompareKeys(scratch_.data(), static_cast<int32_t>(scratch_.size()), key, length);
     };
     const std::vector<int32_t>& offsets = page.Offsets();
+    // A table leaf's search compares key heads first: they sit together
+    // beside the page, where the items they sum up lie all over it.
+    std::vector<uint64_t>* heads = tag == kTableLeaf ? &page.Heads(keyColumns_) : nullptr;
+    const uint64_t want = KeyHead(key, length);
+    auto probe = [&](size_t i) {
+      if (heads) {
+        uint64_t& h = (*heads)[i];
+        if (h == 0) {
+          int32_t off = offsets[i];
+          if (!RecordKey(items + off + kItemHeaderSize, ItemLength(items, off) - kItemHeaderSize, keyColumns_.data(),
+                         static_cast<int32_t>(keyColumns_.size()), &scratch_)) {
+            ok = false;
+            return 0;
+          }
+          h = KeyHead(scratch_.data(), static_cast<int32_t>(scratch_.size()));
+        }
+        if (h != want) return h < want ? -1 : 1;
+      }
+      return compare(offsets[i]);
+    };
     size_t lo = 0, hi = offsets.size();
     while (lo < hi && ok) {
       size_t mid = (lo + hi) / 2;
-      if (compare(offsets[mid]) < 0) lo = mid + 1;
+      if (probe(mid) < 0) lo = mid + 1;
       else hi = mid;
     }
     bool equal = false, more = true;
@@ -502,7 +531,37 @@ bool TreeHandle::InsertAt(std::vector<NodePos>& path, size_t level, const uint8_
   uint32_t itemCount = tag == kInteriorNode ? Get16(item + kItemHeaderSize) : 1;
   uint32_t tailCount = CountEntries(items, p, used, tag);
   std::vector<std::vector<uint8_t>> separators;  // in the order they are inserted
-  if (p + length <= kItemAreaSize) {
+  // A leaf item that arrives before others (keys out of order) splits the
+  // leaf near its middle, so both halves have room for more such items; items
+  // that arrive at the end fill the leaf before it splits, as below.
+  int32_t middle = 0;
+  if (tag != kInteriorNode && tail > 0) {
+    while (middle < used && middle < used / 2) middle += ItemLength(items, middle);
+    bool left = p < middle;
+    if (middle == 0 || middle >= used || (left ? middle + length : used - middle + length) > kItemAreaSize) middle = 0;
+  }
+  if (middle > 0) {
+    PageRef right = db_->AllocatePage(tag, false, origin);
+    if (!right) return false;
+    std::vector<uint8_t> moved(items + middle, items + used);
+    std::memset(items + middle, 0, static_cast<size_t>(used - middle));
+    node.setUsed(middle);
+    if (p < middle) {
+      std::memmove(items + p + length, items + p, static_cast<size_t>(middle - p));
+      std::memcpy(items + p, item, static_cast<size_t>(length));
+      node.setUsed(middle + length);
+      std::memcpy(right.items(), moved.data(), moved.size());
+      right.setUsed(static_cast<int32_t>(moved.size()));
+    } else {
+      int32_t before = p - middle;
+      std::memcpy(right.items(), moved.data(), static_cast<size_t>(before));
+      std::memcpy(right.items() + before, item, static_cast<size_t>(length));
+      std::memcpy(right.items() + before + length, moved.data() + before, moved.size() - size_t(before));
+      right.setUsed(static_cast<int32_t>(moved.size()) + length);
+    }
+    if (!KeyOf(right.items(), ItemLength(right.items(), 0), tag, &tailKey)) return false;
+    separators.push_back(MakeSeparator(db_, tailKey, CountEntries(right.items(), 0, right.used(), tag), right.number()));
+  } else if (p + length <= kItemAreaSize) {
     PageRef right = db_->AllocatePage(tag, false, origin);
     if (!right) return false;
     std::memcpy(right.items(), items + p, static_cast<size_t>(tail));

@@ -64,14 +64,25 @@ const std::vector<int32_t>& PageRef::Offsets() {
     const uint8_t* it = items();
     for (int32_t off = 0, n = used(); off < n; off += Get16(it + off)) page_->offsets.push_back(off);
     page_->offsetsValid = true;
+    page_->heads.assign(page_->offsets.size(), 0);
   }
   return page_->offsets;
+}
+
+std::vector<uint64_t>& PageRef::Heads(const std::vector<uint8_t>& keyColumns) {
+  Offsets();
+  if (page_->headColumns != keyColumns) {
+    page_->headColumns = keyColumns;
+    page_->heads.assign(page_->offsets.size(), 0);
+  }
+  return page_->heads;
 }
 
 void PageRef::ItemInserted(int32_t p, int32_t n) {
   if (!page_->offsetsValid) return;
   std::vector<int32_t>& o = page_->offsets;
   auto at = std::lower_bound(o.begin(), o.end(), p);
+  page_->heads.insert(page_->heads.begin() + (at - o.begin()), 0);
   for (auto it = at; it != o.end(); ++it) *it += n;
   o.insert(at, p);
 }
@@ -85,6 +96,7 @@ DatabaseFile::DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool
     : storage_(storage), stream_(s), path_(path), readOnly_(readOnly) {}
 
 DatabaseFile::~DatabaseFile() {
+  CloseJournal();
   DropCache(false);
   if (stream_) {
     stream_->Close();
@@ -191,7 +203,7 @@ bool DatabaseFile::ReadHeader() {
     return false;
   }
   generation_ = Get32(h + kHeaderGeneration) + 1;
-  idCounter_ = Get32(h + kHeaderIdCounter);
+  idCounter_ = committedIdCounter_ = Get32(h + kHeaderIdCounter);
   catalogRoot_ = committedCatalogRoot_ = Get32(h + kHeaderCatalogRoot);
   pageCount_ = committedPageCount_ = pages;
   fileLength_ = len;
@@ -308,9 +320,17 @@ bool DatabaseFile::WriteWord(int offset, uint32_t v) {
 
 bool DatabaseFile::WriteJournal(const uint8_t* words) {
   std::string journalPath = JournalPath(path_.c_str());
+  // The journal stays open between commits; one removed behind our back is
+  // made anew under its name.
   bool existed = storage_.JournalExists(journalPath.c_str());
-  Stream* js = storage_.CreateJournal(journalPath.c_str());
-  if (!js) return false;
+  if (journal_ && !existed) CloseJournal();
+  if (!journal_) {
+    journal_ = storage_.CreateJournal(journalPath.c_str());
+    if (!journal_) return false;
+  }
+  // Written over the last one (voided), its length set only when it differs.
+  Stream* js = journal_;
+  if (!js->SetPosition(0)) return false;
   bool ok = true;
   uint32_t sum = kChecksumSeed;
   auto put = [&](const uint8_t* p, int32_t n) {
@@ -345,12 +365,12 @@ bool DatabaseFile::WriteJournal(const uint8_t* words) {
   Put32(tail, sum);
   std::memcpy(tail + 4, kJournalEnd, 8);
   if (ok) ok = js->Write(tail, kJournalTail);
+  int32_t length = kJournalHead + static_cast<int32_t>(overwritten.size()) * kJournalEntry + kJournalTail;
+  if (ok && js->GetLength() != length) ok = js->SetLength(length);
   if (ok) ok = js->Flush();
-  if (!js->Close()) ok = false;
-  delete js;
   // A journal the folder does not yet name could vanish in a power cut while
   // the pages it protects are half written. The journal stays between commits
-  // (emptied), so this is needed once.
+  // (voided), so this is needed once.
   if (ok && !existed) ok = storage_.FlushFolderOf(journalPath.c_str());
   return ok;
 }
@@ -366,6 +386,11 @@ bool DatabaseFile::Commit() {
     fault_ = DbFault::kWriteFailed;
     return false;
   }
+  if (idsUsedUp_ || idCounter_ == 0) {
+    // Committed, the counter would start over below ids in use.
+    fault_ = DbFault::kIdsUsedUp;
+    return false;
+  }
   std::string journalPath = JournalPath(path_.c_str());
   // The header words this commit ends with; the journal names them, so that
   // once they are in the header the journal is known to be stale.
@@ -376,6 +401,7 @@ bool DatabaseFile::Commit() {
   Put32(words + 12, catalogRoot_);
   if (!WriteJournal(words)) {
     // Nothing was written in place: the transaction stays open.
+    CloseJournal();
     storage_.DeleteJournal(journalPath.c_str());
     FailWrite();
     return false;
@@ -393,17 +419,18 @@ bool DatabaseFile::Commit() {
     FailWrite();
     return false;
   }
-  // Emptied, not removed: the next commit then needs no folder flush. Should
-  // this not reach the disk, the journal is stale by the header's words.
-  if (Stream* empty = storage_.CreateJournal(journalPath.c_str())) {
-    empty->Close();
-    delete empty;
-  }
+  // Voided (its mark overwritten), not removed: the next commit then needs no
+  // folder flush, and writes over it without changing its length when it has
+  // as many pages. Should this not reach the disk, the journal is stale by the
+  // header's words.
+  static const uint8_t kVoid[8] = {};
+  if (journal_->SetPosition(0)) journal_->Write(kVoid, 8);
   std::memcpy(diskHeader_ + kHeaderGeneration, words, 16);
   for (CachedPage* p : changed_) p->changed = false;
   changed_.clear();
   committedPageCount_ = pageCount_;
   committedCatalogRoot_ = catalogRoot_;
+  committedIdCounter_ = idCounter_;
   if (fileLength_ < PageOffset(pageCount_)) fileLength_ = PageOffset(pageCount_);
   EndTransaction();
   EvictClean();
@@ -416,6 +443,8 @@ void DatabaseFile::Rollback() {
   DropCache(true);
   pageCount_ = committedPageCount_;
   catalogRoot_ = committedCatalogRoot_;
+  if (idsUsedUp_ || idCounter_ == 0) idCounter_ = committedIdCounter_;
+  idsUsedUp_ = false;
   roots_.clear();
   EndTransaction();
   BumpEpoch();
@@ -427,8 +456,16 @@ void DatabaseFile::EndTransaction() {
   changedChain_ = kChainEnd;
 }
 
+void DatabaseFile::CloseJournal() {
+  if (!journal_) return;
+  journal_->Close();
+  delete journal_;
+  journal_ = nullptr;
+}
+
 bool DatabaseFile::Close() {
   bool ok = Commit();
+  CloseJournal();
   if (ok && !readOnly_) {
     std::string journalPath = JournalPath(path_.c_str());
     if (storage_.JournalExists(journalPath.c_str())) storage_.DeleteJournal(journalPath.c_str());
@@ -440,6 +477,14 @@ bool DatabaseFile::Close() {
     stream_ = nullptr;
   }
   return ok;
+}
+
+bool DatabaseFile::RemoveJournal() {
+  if (inTransaction_ || readOnly_) return false;
+  CloseJournal();
+  std::string journalPath = JournalPath(path_.c_str());
+  if (storage_.JournalExists(journalPath.c_str()) && !storage_.DeleteJournal(journalPath.c_str())) return false;
+  return storage_.FlushFolderOf(journalPath.c_str());
 }
 
 bool DatabaseFile::FlushDeferred() {

@@ -26,6 +26,7 @@ enum class DbFault {
   kNotFound,     // there is no such file
   kInUse,        // another program holds the file
   kNeedsRecovery,  // a read-only open met a cut commit; opening to write recovers it
+  kIdsUsedUp,    // the transaction took the id counter past its last number
 };
 
 struct CachedPage {
@@ -39,6 +40,11 @@ struct CachedPage {
   // kept up to date by an insert, dropped when a split or purge moves items.
   std::vector<int32_t> offsets;
   bool offsetsValid;
+  // A table leaf's items' key heads (see TreeHandle::SeekTo), 0 until
+  // computed, for the key columns they were computed with; they follow the
+  // offsets.
+  std::vector<uint64_t> heads;
+  std::vector<uint8_t> headColumns;
 };
 
 class DatabaseFile;
@@ -90,6 +96,8 @@ class PageRef {
   CachedPage* page() const { return page_; }
   // The items' offsets (see CachedPage); ItemsMoved() after changing them.
   const std::vector<int32_t>& Offsets();
+  // The key heads of the items in Offsets() order, for these key columns.
+  std::vector<uint64_t>& Heads(const std::vector<uint8_t>& keyColumns);
   void ItemsMoved() { page_->offsetsValid = false; }
   // An item of length n went in at offset p: the offsets follow in place.
   void ItemInserted(int32_t p, int32_t n);
@@ -115,9 +123,14 @@ class DatabaseFile {
   bool Commit();
   void Rollback();
 
-  // Numbers from 1 (0 names the catalog); a counter that wrapped starts over.
+  // Numbers from 1 (0 names the catalog). The counter never wraps: a
+  // transaction that takes it past its last number cannot be committed, only
+  // rolled back (a vacuum renumbers the file from 1).
   uint32_t NextId() {
-    if (idCounter_ == 0) idCounter_ = 1;
+    if (idCounter_ == 0) {
+      idsUsedUp_ = true;
+      return 0xFFFFFFFFu;
+    }
     return idCounter_++;
   }
   uint32_t Generation() const { return generation_; }
@@ -164,6 +177,10 @@ class DatabaseFile {
   static constexpr int32_t kCacheLimit = 1024;
 
   static std::string JournalPath(const char* path) { return std::string(path) + "-journal"; }
+  // Removes the journal between transactions and puts its removal on the
+  // disk, so that no power cut can bring it back beside another file put in
+  // this one's place. False when that failed.
+  bool RemoveJournal();
 
  private:
   DatabaseFile(DbStorage& storage, Stream* s, const char* path, bool readOnly);
@@ -174,6 +191,7 @@ class DatabaseFile {
   bool Recover(const std::vector<uint8_t>* journal);
   bool JournalFits(const std::vector<uint8_t>& journal);
   bool WriteJournal(const uint8_t* words);
+  void CloseJournal();
   bool WriteAt(int64_t offset, const void* bytes, int32_t n);
   bool WriteWord(int offset, uint32_t v);
   void Unpin(CachedPage* p);
@@ -193,12 +211,15 @@ class DatabaseFile {
   Stream* stream_;
   std::string path_;
   bool readOnly_;
+  Stream* journal_ = nullptr;  // open from the first commit until close
   bool neverWrite_ = false;  // opened read-only by choice
   bool unusable_ = false;
   DbFault fault_ = DbFault::kNone;
 
   uint32_t generation_ = 1;
   uint32_t idCounter_ = 1;
+  uint32_t committedIdCounter_ = 1;
+  bool idsUsedUp_ = false;
   uint32_t catalogRoot_ = 0;
   uint32_t pageCount_ = 0;
   uint32_t committedPageCount_ = 0;

@@ -4,24 +4,16 @@
 
 namespace vx {
 namespace db {
-namespace {
-constexpr uint32_t kFilterBits = 1u << 19;  // 64 KB
-}  // namespace
-
 uint32_t DeferredKeyHash(const std::vector<uint8_t>& key) {
   uint32_t h = 2166136261u;
   for (uint8_t b : key) h = (h ^ b) * 16777619u;
   return h;
 }
 
-uint32_t DeferredRecords::FilterBit(uint32_t hash, int which) const {
-  uint32_t h = which == 0 ? hash : (hash >> 16 | hash << 16) * 0x9E3779B1u;
-  return h % kFilterBits;
-}
-
 bool DeferredRecords::Add(std::vector<uint8_t> record, uint32_t keyHash) {
   if (spillCount_ == spillTaken_ && memoryBytes_ + record.size() <= kMemoryLimit) {
     memoryBytes_ += record.size();
+    memoryIndex_.emplace(keyHash, memory_.size());
     memory_.push_back(std::move(record));
     return true;
   }
@@ -30,16 +22,12 @@ bool DeferredRecords::Add(std::vector<uint8_t> record, uint32_t keyHash) {
   if (!spill_) {
     spill_ = FileStream::CreateTemporary();
     if (!spill_) return false;
-    filter_.assign(kFilterBits / 8, 0);
   }
   uint32_t n = static_cast<uint32_t>(record.size());
   if (!spill_->SetPosition(spillEnd_) || !spill_->Write(&n, 4) || !spill_->Write(record.data(), int32_t(n))) return false;
+  spillIndex_.emplace(keyHash, spillEnd_);
   spillEnd_ += 4 + int32_t(n);
   ++spillCount_;
-  for (int i = 0; i < 2; ++i) {
-    uint32_t bit = FilterBit(keyHash, i);
-    filter_[bit / 8] = static_cast<uint8_t>(filter_[bit / 8] | 1 << (bit % 8));
-  }
   return true;
 }
 
@@ -69,6 +57,7 @@ void DeferredRecords::Pop() {
     std::vector<uint8_t>().swap(memory_[memoryNext_]);
     if (++memoryNext_ == memory_.size()) {
       memory_.clear();
+      memoryIndex_.clear();
       memoryNext_ = 0;
     }
     return;
@@ -91,20 +80,20 @@ void DeferredRecords::Clear() {
   }
   spillEnd_ = spillRead_ = 0;
   spillCount_ = spillTaken_ = 0;
-  filter_.clear();
+  memoryIndex_.clear();
+  spillIndex_.clear();
 }
 
 bool DeferredRecords::Find(uint32_t keyHash, const std::function<bool(const std::vector<uint8_t>&)>& match) {
-  for (size_t i = memoryNext_; i < memory_.size(); ++i)
-    if (match(memory_[i])) return true;
-  if (spillTaken_ == spillCount_) return false;
-  for (int i = 0; i < 2; ++i) {
-    uint32_t bit = FilterBit(keyHash, i);
-    if (!(filter_[bit / 8] & 1 << (bit % 8))) return false;
-  }
+  // Records already taken out are passed over.
+  auto inMemory = memoryIndex_.equal_range(keyHash);
+  for (auto it = inMemory.first; it != inMemory.second; ++it)
+    if (it->second >= memoryNext_ && match(memory_[it->second])) return true;
   std::vector<uint8_t> record;
-  int32_t at = spillRead_;
-  for (uint32_t i = spillTaken_; i < spillCount_; ++i) {
+  auto spilled = spillIndex_.equal_range(keyHash);
+  for (auto it = spilled.first; it != spilled.second; ++it) {
+    int32_t at = it->second;
+    if (at < spillRead_) continue;
     if (!ReadAt(&at, &record)) return false;
     if (match(record)) return true;
   }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/bytestream/stream.h"
@@ -27,8 +28,10 @@ class DeferredRecords {
   bool Front(std::vector<uint8_t>* record);
   void Pop();
   void Clear();
-  // Whether a pending record with the key hash satisfies match; spilled
-  // records are read only when a filter says one may have the hash.
+  // Whether a pending record with the key hash satisfies match. Only the
+  // records added with that hash are tried (an index by hash keeps, for each
+  // record, its hash and place), so a scan that checks every record it moves
+  // against those moved before takes time n log n, not n squared.
   bool Find(uint32_t keyHash, const std::function<bool(const std::vector<uint8_t>&)>& match);
 
   size_t BytesInMemory() const { return memoryBytes_; }
@@ -36,7 +39,6 @@ class DeferredRecords {
 
  private:
   bool ReadAt(int32_t* position, std::vector<uint8_t>* record);
-  uint32_t FilterBit(uint32_t hash, int which) const;
 
   std::vector<std::vector<uint8_t>> memory_;
   size_t memoryNext_ = 0;
@@ -46,7 +48,9 @@ class DeferredRecords {
   int32_t spillRead_ = 0;
   uint32_t spillCount_ = 0;
   uint32_t spillTaken_ = 0;
-  std::vector<uint8_t> filter_;  // bits: key hashes of spilled records
+  // Key hash -> index in memory_, or position in the stream.
+  std::unordered_multimap<uint32_t, size_t> memoryIndex_;
+  std::unordered_multimap<uint32_t, int32_t> spillIndex_;
 };
 
 // A hash of key bytes for DeferredRecords.

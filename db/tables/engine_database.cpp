@@ -1,5 +1,6 @@
 #include "db/tables/engine_database.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -118,6 +119,13 @@ double NumberFromText(const std::string& text) {
     }
     return static_cast<int32_t>(v);
   }
+  // A plain integer (the common operand) needs no scanf.
+  size_t digits = text.size() - (!text.empty() && text[0] == '-');
+  if (digits >= 1 && digits <= 9 && text.find_first_not_of("0123456789", text.size() - digits) == std::string::npos) {
+    int32_t v = 0;
+    for (size_t i = text.size() - digits; i < text.size(); ++i) v = v * 10 + (text[i] - '0');
+    return text[0] == '-' ? -double(v) : double(v);
+  }
   double d = 0;
   if (std::sscanf(text.c_str(), "%lf", &d) != 1) return 0;
   return d;
@@ -208,6 +216,11 @@ bool EngineDatabase::NoteFault() {
     case DbFault::kInUse:
     case DbFault::kNeedsRecovery:
       SetError(kErrFileWrite, "Unable to write the database file");
+      return true;
+    case DbFault::kIdsUsedUp:
+      SetError(kErrIdsUsedUp,
+               "The database file has used every row id, so the change was not made; "
+               "vxdb vacuum renumbers the rows from 1");
       return true;
   }
   return false;
@@ -572,9 +585,9 @@ DbCursor* EngineDatabase::OpenTable(const char* tableName) {
   }
   std::vector<ResultColumn> columns;
   // Result columns in the table's column id order (CREATE TABLE order).
-  for (int id = 0; id < 256; ++id)
-    for (const ColumnSchema& c : t->columns)
-      if (c.id == id) columns.push_back(ResultColumn{c.name, c.id, c.type});
+  columns.reserve(t->columns.size());
+  for (const ColumnSchema& c : t->columns) columns.push_back(ResultColumn{c.name, c.id, c.type});
+  std::sort(columns.begin(), columns.end(), [](const ResultColumn& a, const ResultColumn& b) { return a.id < b.id; });
   return new DbCursor(this, CursorKind::kTable, t, t->tree, t->primaryKey, {}, columns);
 }
 

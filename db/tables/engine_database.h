@@ -25,6 +25,7 @@ enum : int32_t {
   kErrTooLong = 2006,
   kErrFileWrite = 2007,    // the file could not be written; nothing was lost
   kErrFileDamaged = 2008,  // the file's contents are not a valid database
+  kErrIdsUsedUp = 2009,    // every row id is used; a vacuum renumbers them
 };
 
 struct ColumnSpec {

@@ -1,8 +1,10 @@
 #include "db/tables/vacuum.h"
 
 #include <cstring>
+#include <map>
 
 #include "db/check/integrity_check.h"
+#include "db/storage/blob_store.h"
 #include "db/storage/btree.h"
 
 namespace vx {
@@ -13,21 +15,76 @@ struct SourceTree {
   std::string name;
   uint32_t number;
   std::vector<uint8_t> keyColumns;
+  uint32_t tableId = 0;  // of the table whose rows it holds (its name), else 0
+  uint32_t copy = 0;     // its number in the copy
 };
+
+// The copy numbers everything anew from 1 (trees, tables, rows, blobs), so a
+// file whose id counter ran out comes back with most of its numbers free.
+struct Renumbering {
+  DatabaseFile* from;
+  DatabaseFile* to;
+  uint32_t fromBlobs, toBlobs;
+  uint32_t tablesTree, fieldsTree;  // the schema trees of the old file
+  std::map<uint32_t, uint32_t> tableIds;
+};
+
+// The integer field of a column, to be rewritten in place; nil when absent.
+uint8_t* IntegerField(std::vector<uint8_t>* item, uint8_t column) {
+  const uint8_t* payload = item->data() + kItemHeaderSize;
+  Field f;
+  bool damaged = false;
+  if (!FindField(payload, static_cast<int32_t>(item->size()) - kItemHeaderSize, column, &f, &damaged) ||
+      f.type != kTypeInteger)
+    return nullptr;
+  return item->data() + (f.value - item->data());
+}
+
+// A record of the old file as the copy holds it: a new row id, the new table
+// id in the schema trees, and its long values written anew.
+bool Renumber(Renumbering& r, const SourceTree& t, std::vector<uint8_t>* item, std::string* error) {
+  uint8_t* payload = item->data() + kItemHeaderSize;
+  int32_t length = static_cast<int32_t>(item->size()) - kItemHeaderSize;
+  Put32(payload, r.to->NextId());
+  if (t.number == r.tablesTree || t.number == r.fieldsTree) {
+    uint8_t* id = IntegerField(item, 0);
+    if (!id) return true;
+    uint32_t old = Get32(id);
+    auto it = r.tableIds.find(old);
+    if (it == r.tableIds.end()) it = r.tableIds.emplace(old, r.to->NextId()).first;
+    Put32(id, it->second);
+    return true;
+  }
+  std::vector<size_t> blobAt;
+  FieldReader fields(payload, length);
+  Field f;
+  while (fields.Next(&f))
+    if (f.type == kTypeLongText || f.type == kTypeLongBinary) blobAt.push_back(size_t(f.value - item->data()));
+  std::vector<uint8_t> bytes;
+  for (size_t at : blobAt) {
+    uint32_t id;
+    if (!ReadBlob(r.from, r.fromBlobs, Get32(item->data() + at), &bytes)) {
+      *error = "a long value of " + t.name + " cannot be read";
+      return false;
+    }
+    if (!WriteBlob(r.to, r.toBlobs, bytes.data(), static_cast<int32_t>(bytes.size()), &id)) {
+      *error = "the copy cannot be written";
+      return false;
+    }
+    Put32(item->data() + at, id);
+  }
+  return true;
+}
 
 // Copies the live items of one tree in key order: each lands at the end of
 // the new tree, so its leaves fill before they split.
-bool CopyTree(DatabaseFile* from, DatabaseFile* to, const SourceTree& t, std::string* error) {
-  uint32_t number;
-  if (!CreateTree(to, t.name.c_str(), &number)) {
-    *error = "the copy cannot be written";
-    return false;
-  }
-  TreeHandle in(from, t.number, t.keyColumns);
-  TreeHandle out(to, number, t.keyColumns);
+bool CopyTree(Renumbering& r, const SourceTree& t, std::string* error) {
+  TreeHandle in(r.from, t.number, t.keyColumns);
+  TreeHandle out(r.to, t.copy, t.keyColumns);
   std::vector<uint8_t> key;
   while (in.NextMatching()) {
-    std::vector<uint8_t> item = MakeItem(to, in.CurrentPayload(), in.CurrentPayloadLength());
+    std::vector<uint8_t> item = MakeItem(r.to, in.CurrentPayload(), in.CurrentPayloadLength());
+    if (!Renumber(r, t, &item, error)) return false;
     bool found;
     if (!out.KeyOf(item.data(), static_cast<int32_t>(item.size()), kTableLeaf, &key) || !out.Seek(key, &found) ||
         !out.Insert(item.data(), static_cast<int32_t>(item.size()))) {
@@ -35,7 +92,7 @@ bool CopyTree(DatabaseFile* from, DatabaseFile* to, const SourceTree& t, std::st
       return false;
     }
   }
-  if (from->Fault() != DbFault::kNone) {
+  if (r.from->Fault() != DbFault::kNone) {
     *error = "tree " + t.name + " cannot be read";
     return false;
   }
@@ -76,7 +133,7 @@ bool VacuumDatabase(DbStorage& storage, const char* path, std::string* error) {
     if (t.number == db->TablesTree()) t.keyColumns = {1}, known = true;
     if (t.number == db->FieldsTree()) t.keyColumns = {0, 2}, known = true;
     for (const TableSchema* s : db->Tables())
-      if (s->tree == t.number && !s->gone) t.keyColumns = s->primaryKey, known = true;
+      if (s->tree == t.number && !s->gone) t.keyColumns = s->primaryKey, t.tableId = s->tableId, known = true;
     if (!known) {
       // Its key is unknown, so its order cannot be kept.
       *error = "tree " + t.name + " belongs to no table; the file was left as it is";
@@ -85,15 +142,30 @@ bool VacuumDatabase(DbStorage& storage, const char* path, std::string* error) {
     }
   }
   std::string copyPath = std::string(path) + "-vacuum";
+  // A copy an interrupted vacuum left is removed, not reused: whatever it is
+  // now (read-only, a link elsewhere) is not written through.
+  if (storage.MainExists(copyPath.c_str()) && !storage.DeleteMain(copyPath.c_str())) {
+    *error = "an earlier copy " + copyPath + " cannot be removed";
+    delete db;
+    return false;
+  }
   DatabaseFile* to = DatabaseFile::Create(storage, copyPath.c_str(), &fault);
   bool ok = to != nullptr;
   if (!ok) *error = "the copy cannot be created";
+  Renumbering r{from, to, db->BlobTree(), 0, db->TablesTree(), db->FieldsTree(), {}};
   if (ok) {
-    // Row and blob ids are kept, so the counter goes on from the old one.
-    to->RaiseIdCounter(from->IdCounter());
-    for (const SourceTree& t : trees)
-      if (!(ok = CopyTree(from, to, t, error))) break;
+    for (const TableSchema* s : db->Tables())
+      if (!s->gone) r.tableIds[s->tableId] = to->NextId();
   }
+  for (SourceTree& t : trees) {
+    if (!ok) break;
+    std::string name = t.tableId ? std::to_string(r.tableIds[t.tableId]) : t.name;
+    if (!(ok = CreateTree(to, name.c_str(), &t.copy))) *error = "the copy cannot be written";
+    if (t.number == db->BlobTree()) r.toBlobs = t.copy;
+  }
+  // Blobs are written anew as the records that name them are copied.
+  for (const SourceTree& t : trees)
+    if (ok && t.number != db->BlobTree()) ok = CopyTree(r, t, error);
   if (ok && !to->Close()) {
     ok = false;
     *error = "the copy cannot be written";
@@ -104,6 +176,12 @@ bool VacuumDatabase(DbStorage& storage, const char* path, std::string* error) {
   if (ok && !db->Commit()) {
     ok = false;
     *error = "the file cannot be written";
+  }
+  // The old file's journal goes before the copy takes its name: left behind,
+  // a power cut could bring it back to be applied to the copy.
+  if (ok && !from->RemoveJournal()) {
+    ok = false;
+    *error = "the file's journal cannot be removed";
   }
   // The copy replaces the file only once it is complete and on the disk, and
   // while the file is still held, so no other program changes it in between;

@@ -1,5 +1,5 @@
 // vxdb: looks after database files from the command line.
-//   vxdb FILE [-c SQL] [--csv] [--keep-going]
+//   vxdb FILE [-c SQL] [--csv] [--batch] [--keep-going]
 //                               the shell: a prompt, a script on standard input
 //                               or one statement (vxdb_shell.cpp)
 //   vxdb create FILE            a new, empty database
@@ -39,8 +39,8 @@ std::string Value(DbCursor* c, int32_t i, bool* null) {
     case kTypeNull: return "";
     case kTypeSmallInt: { int16_t v; std::memcpy(&v, p, 2); return std::to_string(v); }
     case kTypeInteger: { int32_t v; std::memcpy(&v, p, 4); return std::to_string(v); }
-    case kTypeFloat: { float v; std::memcpy(&v, p, 4); std::snprintf(buf, sizeof buf, "%.9g", v); return buf; }
-    case kTypeDouble: { double v; std::memcpy(&v, p, 8); std::snprintf(buf, sizeof buf, "%.17g", v); return buf; }
+    case kTypeFloat: { float v; std::memcpy(&v, p, 4); return ExactNumber(v, true); }
+    case kTypeDouble: { double v; std::memcpy(&v, p, 8); return ExactNumber(v, false); }
     case kTypeDate:
     case kTypeTime: {
       uint16_t v[3];
@@ -88,29 +88,26 @@ EngineDatabase* OpenOrSay(const char* path) {
   return db;
 }
 
-std::string Csv(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return q + "\"";
-}
-
 std::string NoTable(const char* path, const char* table) { return std::string(path) + ": no such table " + table; }
 
 int Rows(EngineDatabase* db, const char* path, const char* table, FILE* out, bool csv) {
   DbCursor* c = db->OpenTable(table);
   if (!c) return Fail(NoTable(path, table), db);
+  // Values by their length: a NUL is a byte like any other.
+  std::string line;
   for (int32_t i = 0; i < c->ColumnCount(); ++i)
-    std::fprintf(out, "%s%s", i ? (csv ? "," : "\t") : "", csv ? Csv(c->Column(i).name).c_str() : c->Column(i).name.c_str());
-  std::fprintf(out, "\n");
+    line += (i ? (csv ? "," : "\t") : "") + (csv ? CsvField(c->Column(i).name, false) : c->Column(i).name);
+  line += "\n";
+  std::fwrite(line.data(), 1, line.size(), out);
   while (c->NextRow()) {
+    line.clear();
     for (int32_t i = 0; i < c->ColumnCount(); ++i) {
       bool null;
       std::string v = Value(c, i, &null);
-      if (csv) std::fprintf(out, "%s%s", i ? "," : "", Csv(v).c_str());
-      else std::fprintf(out, "%s%s", i ? "\t" : "", null ? "NULL" : v.c_str());
+      line += (i ? (csv ? "," : "\t") : "") + (csv ? CsvField(v, null) : null ? std::string("NULL") : v);
     }
-    std::fprintf(out, "\n");
+    line += "\n";
+    std::fwrite(line.data(), 1, line.size(), out);
   }
   bool failed = db->ErrorCode() != 0;
   delete c;
@@ -121,8 +118,9 @@ int Rows(EngineDatabase* db, const char* path, const char* table, FILE* out, boo
 
 
 const char kHelp[] =
-    "usage: vxdb FILE [-c SQL] [--csv] [--keep-going]   the SQL shell (statements from -c,\n"
-    "                                                  standard input, or a prompt)\n"
+    "usage: vxdb FILE [-c SQL] [--csv] [--batch] [--keep-going]   the SQL shell (statements\n"
+    "                                   from -c, standard input, or a prompt; --batch: all\n"
+    "                                   in one transaction, kept only when nothing failed)\n"
     "       vxdb COMMAND FILE [ARGS]\n"
     "  vxdb create FILE            a new, empty database (an existing file is never overwritten)\n"
     "  vxdb tables FILE            the tables\n"

@@ -55,9 +55,8 @@ struct Expected {
   long commitWrites;
 };
 
-Expected Measure() {
-  MemoryFiles fs;
-  EngineDatabase* db = Prepared(fs);
+// The rows before and after Change, and the steps of its commit.
+Expected MeasureCommit(MemoryFiles& fs, EngineDatabase* db) {
   Expected e;
   e.before = TableRows(db, "t");
   Change(db);
@@ -67,6 +66,11 @@ Expected Measure() {
   e.commitWrites = fs.spent - start;
   delete db;
   return e;
+}
+
+Expected Measure() {
+  MemoryFiles fs;
+  return MeasureCommit(fs, Prepared(fs));
 }
 
 class CrashTest : public ::testing::TestWithParam<bool> {};
@@ -103,40 +107,73 @@ TEST_P(CrashTest, EveryStopInACommitLeavesTheLastCommittedRows) {
 
 INSTANTIATE_TEST_SUITE_P(WholeAndTornWrites, CrashTest, ::testing::Values(false, true));
 
-// A power loss keeps, of the writes since the last flush, only the latest:
-// the commit's flushes must order what has to be on the disk first.
-TEST(DbPowerLoss, EveryStepOfACommitLeavesTheLastCommittedRows) {
-  Expected e;
-  long steps;
-  {
-    MemoryFiles fs;
-    fs.unorderedFlush = true;
-    EngineDatabase* db = Prepared(fs);
-    e.before = TableRows(db, "t");
-    Change(db);
-    e.after = TableRows(db, "t");
-    long start = fs.spent;
-    ASSERT_TRUE(db->Commit());
-    steps = fs.spent - start;
-    delete db;
-  }
+// A power cut keeps any subset of the changes since each file's last flush
+// and of the names since the folder's last flush: the commit's flushes must
+// order what has to be on the disk first. Each cut is tried with every change
+// lost, every change kept, and changes kept at random.
+std::vector<std::function<bool()>> Cuts(long k) {
+  std::vector<std::function<bool()>> cuts = {[] { return false; }, [] { return true; }};
+  for (unsigned s = 0; s < 8; ++s) cuts.push_back(MemoryFiles::AtRandom(unsigned(k) * 31 + s));
+  return cuts;
+}
+
+// The prepared file, closed (so its next commit makes its journal).
+MemoryFiles ClosedPrepared() {
+  MemoryFiles start;
+  EngineDatabase* db = Prepared(start);
+  EXPECT_TRUE(db->Close());
+  delete db;
+  return start;
+}
+
+// MeasureCommit on the disk tracked from start (flushes count as steps),
+// through the session's database.
+Expected MeasureOnDisk(const MemoryFiles& start, const std::function<EngineDatabase*(MemoryFiles&)>& session) {
+  MemoryFiles fs = start;
+  fs.TrackDisk();
+  return MeasureCommit(fs, session(fs));
+}
+
+EngineDatabase* OpenC(MemoryFiles& fs) {
+  DbFault fault;
+  return EngineDatabase::Open(fs, "c.db", &fault);
+}
+
+// With a commit before it in the same session (its journal is then there,
+// emptied) or without (the commit makes its journal).
+class PowerLossTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PowerLossTest, EveryStepOfACommitLeavesTheLastCommittedRows) {
+  bool second = GetParam();
+  MemoryFiles start = ClosedPrepared();
+  auto session = [&](MemoryFiles& fs) {
+    EngineDatabase* db = OpenC(fs);
+    if (second) {
+      EXPECT_TRUE(db->InsertRecord("t", {{"k", "100001"}, {"v", "first"}}));
+      EXPECT_TRUE(db->Commit());
+    }
+    return db;
+  };
+  Expected e = MeasureOnDisk(start, session);
+  const long steps = e.commitWrites;
   for (long k = 0; k <= steps; ++k) {
-    MemoryFiles fs;
-    fs.unorderedFlush = true;
-    EngineDatabase* db = Prepared(fs);
-    Change(db);
-    fs.budget = k;
-    bool acknowledged = db->Commit();
-    delete db;
-    fs.Revive();
-    fs.unorderedFlush = false;
-    std::vector<std::string> rows = Reopened(fs);
-    // Lost in the flush that clears the flag (the step before the journal's
-    // delete), the commit may have reached the disk or not.
-    bool undecided = !acknowledged && k == steps - 2;
-    EXPECT_TRUE(rows == (acknowledged ? e.after : e.before) || (undecided && rows == e.after)) << "power lost at " << k;
+    for (const auto& keep : Cuts(k)) {
+      MemoryFiles fs = start;
+      fs.TrackDisk();
+      EngineDatabase* db = session(fs);
+      Change(db);
+      fs.budget = k;  // k == steps: the commit completes, then the power goes
+      bool acknowledged = db->Commit();
+      delete db;
+      fs.LosePower(keep);
+      std::vector<std::string> rows = Reopened(fs);
+      if (acknowledged) EXPECT_TRUE(rows == e.after) << "power lost after the commit, at " << k;
+      else EXPECT_TRUE(rows == e.before || rows == e.after) << "power lost at " << k;
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAndSecondCommit, PowerLossTest, ::testing::Values(false, true));
 
 TEST(DbWriteFailure, AFailedJournalKeepsTheTransactionForARetry) {
   MemoryFiles fs;
@@ -244,29 +281,51 @@ TEST(DbRecovery, AFlagLeftWithoutJournalIsCleared) {
   EXPECT_EQ(EngineDatabase::Open(fs, "c.db", &fault), nullptr);
 }
 
+// The recoveries of commits cut by a power loss near their end (the header
+// written or not, the journal live), each cut again at every step.
 TEST(DbPowerLoss, EveryStepOfARecoveryLeavesTheLastCommittedRows) {
-  Expected e = Measure();
-  MemoryFiles cut;
-  EngineDatabase* db = Prepared(cut);
-  Change(db);
-  cut.budget = e.commitWrites - 3;  // among the page writes: the journal is needed
-  ASSERT_FALSE(db->Commit());
-  delete db;
-  cut.Revive();
-  cut.unorderedFlush = true;
-  bool recovered = false;
-  for (long k = 0; !recovered && k < 200; ++k) {
-    MemoryFiles fs = cut;
-    fs.budget = k;  // the power goes at the k-th write or flush of the recovery
-    DbFault fault;
-    EngineDatabase* r = EngineDatabase::Open(fs, "c.db", &fault);
-    recovered = !fs.crashed;
-    delete r;
-    fs.Revive();
-    fs.unorderedFlush = false;
-    EXPECT_TRUE(Reopened(fs) == e.before) << "power lost at " << k;
+  MemoryFiles start = ClosedPrepared();
+  Expected e = MeasureOnDisk(start, OpenC);
+  const long steps = e.commitWrites;
+  int recoveries = 0;
+  for (long c = steps - 6; c < steps; ++c) {
+    for (unsigned seed = 0; seed < 6; ++seed) {
+      MemoryFiles cut = start;
+      cut.TrackDisk();
+      EngineDatabase* db = OpenC(cut);
+      Change(db);
+      cut.budget = c;
+      db->Commit();  // acknowledged or not, either state is what the journal must keep
+      delete db;
+      cut.LosePower(MemoryFiles::AtRandom(seed * 977 + unsigned(c)));
+      // Only a journal with its mark can be live.
+      if (!cut.files.count("c.db-journal") || cut.files["c.db-journal"].size() < size_t(kPageSize) ||
+          cut.files["c.db-journal"][0] != 'V')
+        continue;
+      std::vector<std::string> expected;
+      {
+        MemoryFiles probe = cut;
+        expected = Reopened(probe);
+        ASSERT_TRUE(expected == e.before || expected == e.after) << c << " " << seed;
+      }
+      ++recoveries;
+      bool recovered = false;
+      for (long k = 0; !recovered && k < 200; ++k) {
+        MemoryFiles fs = cut;
+        fs.budget = k;  // the power goes at the k-th write or flush of the recovery
+        EngineDatabase* r = OpenC(fs);
+        recovered = !fs.crashed;
+        delete r;
+        for (const auto& keep : Cuts(k)) {
+          MemoryFiles lost = fs;
+          lost.LosePower(keep);
+          EXPECT_TRUE(Reopened(lost) == expected) << "commit cut at " << c << ", recovery at " << k;
+        }
+      }
+      EXPECT_TRUE(recovered);
+    }
   }
-  EXPECT_TRUE(recovered);
+  EXPECT_GT(recoveries, 0);
 }
 
 TEST(DbRecovery, AJournalThatCannotBeReadNowKeepsTheFileForALaterOpen) {

@@ -85,6 +85,32 @@ TEST(DbDeferredSpill, MovedRecordsStayWithinTheBoundAndAllComeBack) {
   delete db;
 }
 
+// Looking for a key among the moved records tries only those with its hash,
+// in memory and spilled: a scan checking each moved row against those moved
+// before does n lookups of a few tries, not n * n / 2.
+TEST(DbDeferredSpill, FindingAKeyTriesOnlyTheRecordsWithItsHash) {
+  DeferredRecords d;
+  const int kRecords = 6000;  // past the memory bound: some are spilled
+  long tries = 0;
+  auto count = [&](const std::vector<uint8_t>&) { return ++tries, false; };
+  for (int k = 0; k < kRecords; ++k) {
+    std::vector<uint8_t> key = KeyOfInteger(k);
+    ASSERT_FALSE(d.Find(DeferredKeyHash(key), count));
+    ASSERT_TRUE(d.Add(Row(k, 300), DeferredKeyHash(key)));
+  }
+  EXPECT_LT(tries, kRecords / 10) << tries;
+  // Each record is found by its own key, kept in memory or spilled.
+  for (int k : {0, kRecords / 2, kRecords - 1}) {
+    std::vector<uint8_t> key = KeyOfInteger(k);
+    std::vector<uint8_t> expected = Row(k, 300);
+    EXPECT_TRUE(d.Find(DeferredKeyHash(key), [&](const std::vector<uint8_t>& r) { return r == expected; })) << k;
+  }
+  // Taken records are no longer found.
+  std::vector<uint8_t> first = Row(0, 300);
+  d.Pop();
+  EXPECT_FALSE(d.Find(DeferredKeyHash(KeyOfInteger(0)), [&](const std::vector<uint8_t>& r) { return r == first; }));
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace db

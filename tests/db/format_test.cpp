@@ -34,8 +34,11 @@ TEST(DbFormat, NewFileIsAHeaderAndAnEmptyCatalogPage) {
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 24, b.begin() + 64), std::vector<uint8_t>(40, 0));
   // Page 0: catalog leaf, origin 0, generation 1, end of chain, 0 bytes used.
   EXPECT_EQ(Hex(b.data() + 64, 18), "BE EF 00 02 00 00 00 00 00 00 00 01 FF FF FF FF 00 00");
-  // The journal stays, emptied, while the file is open; closing removes it.
-  EXPECT_TRUE(fs.files.count("a.db-journal") == 0 || fs.files["a.db-journal"].empty());
+  // The journal stays, voided (no mark at its start), while the file is open;
+  // closing removes it.
+  ASSERT_EQ(fs.files.count("a.db-journal"), 1u);
+  const std::vector<uint8_t>& j = fs.files["a.db-journal"];
+  EXPECT_TRUE(j.size() >= 8 && std::vector<uint8_t>(j.begin(), j.begin() + 8) == std::vector<uint8_t>(8, 0));
   EXPECT_TRUE(f->Close());
   delete f;
   EXPECT_EQ(fs.files.count("a.db-journal"), 0u);

@@ -3,6 +3,9 @@
 // a leaf splits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "db_test_util.h"
 #include "memory_files.h"
 
@@ -40,6 +43,32 @@ TEST(DbSpaceReuse, SteadyUpdatesOfFewRowsKeepTheFileSize) {
   EXPECT_EQ(TableRows(db, "t"), rows);
   ExpectSound(db);
   delete db;
+}
+
+// Rows that arrive in no order split their leaves near the middle, leaving
+// room on both sides; rows in key order fill each leaf before it splits.
+TEST(DbSpaceReuse, LeavesOfAShuffledLoadStayMoreThanHalfFull) {
+  for (bool shuffled : {true, false}) {
+    MemoryFiles fs;
+    DbFault fault;
+    EngineDatabase* db = EngineDatabase::Create(fs, "s.db", &fault);
+    uint8_t pk[] = {0};
+    db->CreateTable("t", {{"k", kTypeInteger, false}, {"v", kTypeText, true}}, pk, 1);
+    std::vector<int> keys;
+    for (int k = 0; k < 6000; ++k) keys.push_back(k);
+    if (shuffled) std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
+    for (int k : keys) ASSERT_TRUE(db->InsertRecord("t", {{"k", std::to_string(k)}, {"v", std::string(50, 'v')}}));
+    ASSERT_TRUE(db->Close());
+    delete db;
+    // Each item is 6 + 4 + 6 + 53 = 69 bytes: 6000 fill 51 pages (a split at
+    // the place of the new item left 106 for the shuffled load).
+    size_t pages = (fs.files["s.db"].size() - kHeaderSize) / kPageSize;
+    EXPECT_LT(pages, shuffled ? 90u : 60u) << (shuffled ? "shuffled" : "ascending");
+    db = EngineDatabase::Open(fs, "s.db", &fault);
+    EXPECT_EQ(TableRows(db, "t").size(), 6000u);
+    ExpectSound(db);
+    delete db;
+  }
 }
 
 }  // namespace

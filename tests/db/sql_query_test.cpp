@@ -2,6 +2,9 @@
 // grouping, the comparison and NULL rules, and the faults the dialect mends.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "base/bytestream/stream.h"
 #include "db/query/join_cursor.h"
 #include "db/query/result_cursor_definition.h"
@@ -60,6 +63,65 @@ TEST_F(SqlQuery, DatesCompareByTheirParts) {
   EXPECT_EQ(Select("select id from d where day > '2019-12-31'"), (RowList{"1"}));
   EXPECT_EQ(Select("select id from d where at < '10:00:00'"), (RowList{"2"}));
   EXPECT_EQ(Select("select id from d where day = 'not a date'"), RowList{});
+  // Each part counts: dates a day apart, times a second apart.
+  Run("insert into d (id, day, at) values (3, '2020-1-30', '10:05:01')");
+  EXPECT_EQ(Select("select id from d where day < '2020-1-31'"), (RowList{"2", "3"}));
+  EXPECT_EQ(Select("select id from d where day = '2020-1-30'"), (RowList{"3"}));
+  EXPECT_EQ(Select("select id from d where at > '10:05:00'"), (RowList{"3"}));
+  EXPECT_EQ(Select("select id from d where at = '10:05:01'"), (RowList{"3"}));
+  EXPECT_EQ(Select("select id from d where at <= '10:05:00'"), (RowList{"1", "2"}));
+}
+
+// A sort compares the summaries of the first term's values first: wherever
+// two summaries differ they must order as the values do.
+TEST(SortPrefixes, OrderAsTheValuesDoWhereverTheyDiffer) {
+  struct Held {
+    uint8_t type;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Held> values;
+  auto raw = [&](uint8_t type, const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    values.push_back(Held{type, std::vector<uint8_t>(b, b + n)});
+  };
+  values.push_back(Held{kTypeNull, {}});
+  for (int32_t i : {-2147483647 - 1, -5, 0, 7, 2147483647}) raw(kTypeInteger, &i, 4);
+  for (int16_t i : {-3, 7}) raw(kTypeSmallInt, &i, 2);
+  for (double d : {-1e300, -0.0, 0.0, 1.5, 7.0, 1e300}) raw(kTypeDouble, &d, 8);
+  for (float f : {-2.5f, 7.0f}) raw(kTypeFloat, &f, 4);
+  for (auto d : {std::array<int16_t, 3>{2020, 1, 31}, {2020, 1, 30}, {-5, 12, 1}}) raw(kTypeDate, d.data(), 6);
+  for (auto t : {std::array<int16_t, 3>{10, 5, 0}, {10, 5, 1}}) raw(kTypeTime, t.data(), 6);
+  for (uint8_t b : {0, 1}) raw(kTypeBoolean, &b, 1);
+  for (const char* t : {"", "a", "A", "ab", "abcdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopr", "zz"})
+    raw(kTypeText, t, std::strlen(t));
+  raw(kTypeText, "a\0b", 3);
+  for (const char* t : {"", "\x01", "\xff\xff"}) raw(kTypeLongBinary, t, std::strlen(t));
+  auto view = [](const Held& h) {
+    query::ValueView v;
+    v.type = h.type;
+    v.bytes = h.bytes.data();
+    v.length = static_cast<int32_t>(h.bytes.size());
+    return v;
+  };
+  for (const Held& a : values) {
+    for (const Held& b : values) {
+      query::SortPrefix pa = query::SortPrefixOf(view(a)), pb = query::SortPrefixOf(view(b));
+      if (pa == pb) continue;
+      int c = query::SortCompare(view(a), view(b));
+      EXPECT_EQ(pa < pb, c < 0) << int(a.type) << " " << int(b.type);
+      EXPECT_NE(c, 0) << int(a.type) << " " << int(b.type);
+    }
+  }
+}
+
+// X'hex' is a text literal of any bytes (the shell's dump writes them so).
+TEST_F(SqlQuery, HexLiteralsHoldAnyBytes) {
+  Run("create table h (id integer, v varchar)");
+  Run("insert into h (id, v) values (1, X'41002762')");
+  EXPECT_EQ(Select("select v from h where v = x'41002762'"), (RowList{std::string("A\0'b", 4)}));
+  EXPECT_EQ(Select("select id from h where v = X''"), RowList{});
+  // Not hex: a word like any other, which matches nothing here.
+  EXPECT_EQ(Select("select id from h where v = X'4g'"), RowList{});
 }
 
 // A typo can change every row: "WEHRE" or "andd" are errors, and nothing runs.
@@ -379,7 +441,7 @@ TEST_F(SqlKeyPaths, KeyConditionsArePlannedAsSeeks) {
     ASSERT_FALSE(query::ConditionForTable(s.where.get(), *cursor, &condition));
     query::TableScan scan(db_, cursor, std::move(condition), db_->FindTable(c.table));
     std::string from;
-    for (const std::string& v : scan.Plan().seekFrom) from += (from.empty() ? "" : ",") + v;
+    for (const BoundValue& v : scan.Plan().seekFrom) from += (from.empty() ? "" : ",") + std::to_string(v.integer);
     EXPECT_EQ(scan.Plan().point.size(), c.point) << c.where;
     EXPECT_EQ(from, c.from) << c.where;
     EXPECT_EQ(scan.Plan().stopColumn >= 0, c.stop) << c.where;

@@ -2,6 +2,11 @@
 // (once) over a real file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "db/storage/blob_store.h"
 #include "db_test_util.h"
 #include "memory_files.h"
@@ -72,6 +77,33 @@ TEST_F(TableTest, SeekByPrimaryKeyFindsLiveRowsOnly) {
   delete c;
 }
 
+// Text keys that share long beginnings or are prefixes of one another, put in
+// no order and seeked between inserts: every one is found, nothing else is.
+TEST_F(TableTest, SeeksFindTextKeysThatShareTheirBeginnings) {
+  ASSERT_TRUE(db_->CreateTable("w", {{"k", kTypeText, false}, {"v", kTypeInteger, true}}, std::vector<uint8_t>{0}.data(), 1));
+  std::vector<std::string> keys;
+  for (int i = 0; i < 400; ++i) {
+    std::string base = i % 3 == 0 ? "common-prefix-" : i % 3 == 1 ? "c" : "";
+    keys.push_back(base + std::to_string(i * 7 % 400));
+  }
+  keys.push_back("co");
+  keys.push_back("common");
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(9));
+  DbCursor* c = db_->OpenTable("w");
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(Insert("w", {{"k", keys[i]}, {"v", std::to_string(i)}}));
+    const std::string& back = keys[i / 2];
+    ASSERT_TRUE(c->SeekPrimaryKey({back})) << back;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_TRUE(c->SeekPrimaryKey({keys[i]})) << keys[i];
+    EXPECT_EQ(ValueText(c, 1), std::to_string(i));
+  }
+  for (const char* absent : {"common-prefix-", "common-prefix-4000", "c4000", "commo", "", "zzz"})
+    EXPECT_FALSE(c->SeekPrimaryKey({absent})) << absent;
+  delete c;
+}
+
 TEST_F(TableTest, ACursorWhoseRowWasRolledBackChangesNoOtherRow) {
   People();
   ASSERT_TRUE(Insert("people", {{"id", "1"}}));
@@ -138,6 +170,17 @@ TEST_F(TableTest, TextConversions) {
   EXPECT_EQ(db_->ErrorMessage(), "Invalid time format");
   EXPECT_EQ(TableRows(db_, "v"),
             (std::vector<std::string>{"4464|123|true|10:30:0|12.5|255", "NULL|-5|false|1:2:3|0|NULL"}));
+}
+
+// Numbers from text: plain integers as scanf reads them, the rest by scanf.
+TEST(NumberText, ReadsAsScanfDoes) {
+  for (const char* t : {"0", "-0", "7", "-123456789", "999999999", "1234567890", "-", "", "12a", " 5", "1e3", "0.5",
+                        "-2147483648", "00012"}) {
+    double d = 0;
+    if (std::sscanf(t, "%lf", &d) != 1) d = 0;
+    double n = NumberFromText(t);
+    EXPECT_TRUE(n == d && std::signbit(n) == std::signbit(d)) << t << ": " << n << " " << d;
+  }
 }
 
 TEST_F(TableTest, CreateTableErrors) {

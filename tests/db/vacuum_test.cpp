@@ -2,6 +2,7 @@
 // pages, and a crash at any step of it leaves a whole file at the path.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "db_test_util.h"
@@ -65,7 +66,8 @@ TEST(DbVacuum, TheCopyHoldsEverythingInFewerPages) {
   std::string error;
   ASSERT_TRUE(VacuumDatabase(fs, "v.db", &error)) << error;
   EXPECT_EQ(fs.files.count("v.db-vacuum"), 0u);
-  EXPECT_LT(fs.files["v.db"].size() * 10, before * 6) << before << " -> " << fs.files["v.db"].size();
+  // A third of the rows were deleted; the copy packs the rest.
+  EXPECT_LT(fs.files["v.db"].size() * 10, before * 7) << before << " -> " << fs.files["v.db"].size();
   EXPECT_EQ(RowsAt(fs), rows);
   // The file goes on as before: new rows take ids above the old ones.
   DbFault fault;
@@ -93,6 +95,100 @@ TEST(DbVacuum, ACrashAtAnyStepLeavesAWholeFile) {
     fs.Revive();
     EXPECT_EQ(RowsAt(fs), rows) << "crash at step " << k << " of " << steps;
   }
+}
+
+// A power cut at any step, keeping any part of what was not flushed: the file
+// at the path is the old one or the copy, whole, and no journal of the old
+// file is applied to the copy.
+TEST(DbVacuum, APowerCutAtAnyStepLeavesAWholeFile) {
+  MemoryFiles clean;
+  std::vector<std::string> rows;
+  Prepare(clean, &rows);
+  MemoryFiles measure = clean;
+  measure.TrackDisk();  // flushes count as steps
+  long start = measure.spent;
+  std::string error;
+  ASSERT_TRUE(VacuumDatabase(measure, "v.db", &error));
+  long steps = measure.spent - start;
+  std::vector<long> at;
+  for (long k = 0; k < steps; k += 1 + steps / 30) at.push_back(k);
+  for (long k = steps - 6; k <= steps; ++k) at.push_back(k);  // around the replace
+  for (long k : at) {
+    MemoryFiles fs = clean;
+    fs.TrackDisk();
+    fs.budget = k;
+    VacuumDatabase(fs, "v.db", &error);
+    std::vector<std::function<bool()>> cuts = {[] { return false; }, [] { return true; }};
+    for (unsigned s = 0; s < 4; ++s) cuts.push_back(MemoryFiles::AtRandom(unsigned(k) * 7 + s));
+    for (const auto& keep : cuts) {
+      MemoryFiles lost = fs;
+      lost.LosePower(keep);
+      EXPECT_EQ(RowsAt(lost), rows) << "power lost at step " << k << " of " << steps;
+    }
+  }
+}
+
+// Every id comes from one counter; a vacuum numbers the copy from 1, so a
+// file whose counter ran out takes new rows again.
+TEST(DbVacuum, TheCopyIsNumberedAfreshAndAnExhaustedCounterRefusesTheCommit) {
+  MemoryFiles fs;
+  std::vector<std::string> rows;
+  Prepare(fs, &rows);
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Open(fs, "v.db", &fault);
+  db->File()->RaiseIdCounter(0xFFFFFFF0u);
+  ASSERT_TRUE(db->Commit());
+  int committed = 0;
+  for (int i = 0; i < 40; ++i) {
+    if (!db->InsertRecord("t", {{"k", std::to_string(200000 + i)}, {"b", std::string(5000, 'x')}})) break;
+    if (!db->Commit()) break;
+    ++committed;
+  }
+  EXPECT_GT(committed, 0);
+  EXPECT_LT(committed, 16);
+  EXPECT_EQ(db->ErrorCode(), 2009);
+  EXPECT_NE(db->ErrorMessage().find("vacuum"), std::string::npos) << db->ErrorMessage();
+  db->Rollback();
+  // Refused: the rows are those committed, and the file is sound.
+  std::vector<std::string> now = TableRows(db, "t");
+  ExpectSound(db);
+  EXPECT_FALSE(db->InsertRecord("t", {{"k", "300000"}, {"b", std::string(9000, 'y')}}) && db->Commit());
+  db->Rollback();
+  EXPECT_EQ(TableRows(db, "t"), now);
+  ASSERT_TRUE(db->Close());
+  delete db;
+  std::vector<std::string> expected = now;
+  std::vector<std::string> log;
+  {
+    db = EngineDatabase::Open(fs, "v.db", &fault);
+    log = TableRows(db, "log");
+    delete db;
+  }
+  std::string error;
+  ASSERT_TRUE(VacuumDatabase(fs, "v.db", &error)) << error;
+  db = EngineDatabase::Open(fs, "v.db", &fault);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(TableRows(db, "t"), expected);
+  EXPECT_EQ(TableRows(db, "log"), log);
+  EXPECT_LT(db->File()->IdCounter(), 10000u);
+  ExpectSound(db);
+  EXPECT_TRUE(db->InsertRecord("t", {{"k", "300000"}, {"b", std::string(9000, 'y')}}));
+  EXPECT_TRUE(db->Commit());
+  ExpectSound(db);
+  delete db;
+}
+
+// A copy an interrupted vacuum left behind is removed, never written through.
+TEST(DbVacuum, AStaleCopyIsReplaced) {
+  MemoryFiles fs;
+  std::vector<std::string> rows;
+  Prepare(fs, &rows);
+  fs.files["v.db-vacuum"] = std::vector<uint8_t>(100000, 0x55);
+  fs.files["v.db-vacuum-journal"] = std::vector<uint8_t>(300, 0x66);
+  std::string error;
+  ASSERT_TRUE(VacuumDatabase(fs, "v.db", &error)) << error;
+  EXPECT_EQ(fs.files.count("v.db-vacuum"), 0u);
+  EXPECT_EQ(RowsAt(fs), rows);
 }
 
 TEST(DbVacuum, ADamagedFileIsLeftAsItIs) {

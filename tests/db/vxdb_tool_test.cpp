@@ -114,6 +114,40 @@ TEST(VxdbTool, VacuumRewritesTheFileInPlace) {
   std::remove(path);
 }
 
+// A copy a killed vacuum left is removed first, never written through: here
+// it is a link to a file that must keep its bytes.
+TEST(VxdbTool, VacuumRemovesAStaleCopyFirst) {
+  const char* path = "vxdb_stale.vxdb";
+  MakeDatabase(path);
+  std::ofstream("vxdb_stale_other.txt", std::ios::binary) << "another file\n";
+  std::remove("vxdb_stale.vxdb-vacuum");
+  ASSERT_EQ(std::system("ln -s vxdb_stale_other.txt vxdb_stale.vxdb-vacuum"), 0);
+  EXPECT_EQ(RunTool(std::string("vacuum ") + path), 0) << Output();
+  EXPECT_EQ(Slurp("vxdb_stale_other.txt"), "another file\n");
+  EXPECT_EQ(RunTool(std::string("check ") + path), 0) << Output();
+  std::remove("vxdb_stale.vxdb-vacuum");
+  std::remove("vxdb_stale_other.txt");
+  std::remove(path);
+}
+
+// Values by their length: a NUL is printed, and CSV keeps its quotes.
+TEST(VxdbTool, ValuesWithANulByteAreWrittenWhole) {
+  const char* path = "vxdb_nul.vxdb";
+  std::remove(path);
+  DbFault fault;
+  EngineDatabase* db = EngineDatabase::Create(OsDbStorage(), path, &fault);
+  ASSERT_NE(db, nullptr);
+  ASSERT_TRUE(db->CreateTable("t", {{"name", kTypeText, true}}, nullptr, 0));
+  ASSERT_TRUE(db->InsertRecord("t", {{"name", std::string("a\0b,c", 5)}}));
+  ASSERT_TRUE(db->Close());
+  delete db;
+  EXPECT_EQ(RunTool(std::string("csv ") + path + " t"), 0);
+  EXPECT_EQ(Output(), std::string("name\n\"a\0b,c\"\n", 13));
+  EXPECT_EQ(RunTool(std::string("dump ") + path + " t"), 0);
+  EXPECT_EQ(Output(), std::string("name\na\0b,c\n", 11));
+  std::remove(path);
+}
+
 TEST(VxdbTool, CreateNeverOverwrites) {
   const char* path = "vxdb_existing.txt";
   std::ofstream(path, std::ios::binary) << "some text\n";
