@@ -4,6 +4,7 @@
 
 #include "base/memory/assertion.h"
 #include "base/platform/platform.h"
+#include "plugins/controls/control_definition.h"
 #include "plugins/install/plugin_install.h"
 #include "plugins/registry/plugin_registry.h"
 #include "runtime/loader/image_bounds.h"
@@ -31,7 +32,11 @@ void InstallPlugins() {
   StartupServices& s = StartServices();
   s.installPlugins = Install;
   s.pluginMemberLookup = plugins::DeferredMemberAddress;
-  s.findPluginClass = plugins::FindPluginClass;
+  s.findPluginClass = [](const char* name, int32_t length) {
+    ClassRecord* c = plugins::FindPluginControl(name, length);
+    return c ? c : plugins::FindPluginClass(name, length);
+  };
+  plugins::SetPluginControlFinder(plugins::FindPluginControl);
 }
 
 }  // namespace vx

@@ -29,6 +29,7 @@ LoadedPlugin* gPlugins = nullptr;
 LoadedPlugin* gCurrent = nullptr;
 PluginClass* gClasses = nullptr;  // newest first
 PluginMethod* gMethods = nullptr;
+ClassRecord* (*gFindControl)(const char* name, int32_t length) = nullptr;
 
 int32_t Length(const char* s) { return s ? int32_t(std::strlen(s)) : 0; }
 
@@ -202,8 +203,13 @@ ClassRecord* FindPluginClass(const char* name, int32_t length) {
   return nullptr;
 }
 
+void SetPluginControlFinder(ClassRecord* (*find)(const char* name, int32_t length)) { gFindControl = find; }
+
 ClassRecord* FindAnyClass(const char* name, int32_t length) {
   if (ClassRecord* c = FindClass(name, length)) return c;
+  if (gFindControl) {
+    if (ClassRecord* c = gFindControl(name, length)) return c;
+  }
   return FindPluginClass(name, length);
 }
 

@@ -134,6 +134,8 @@ void LinkPluginClasses();
 // Classes as deferred imports and superclasses look them up: built-in and
 // application classes, then plug-in controls, then plug-in classes.
 ClassRecord* FindAnyClass(const char* name, int32_t length);
+// The plug-in control layer's lookup, consulted by FindAnyClass.
+void SetPluginControlFinder(ClassRecord* (*find)(const char* name, int32_t length));
 ClassRecord* FindPluginClass(const char* name, int32_t length);
 const PluginMethod* FindGlobalMethod(const char* name, int32_t length);
 

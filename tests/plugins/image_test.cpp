@@ -144,11 +144,16 @@ TEST(PluginImage, DllsGoOnlyIntoTheApplicationsOwnFolderAndComeFromThere) {
   EXPECT_EQ(SystemFolders(), before) << "a system folder changed";
   EXPECT_EQ(GetFileAttributesA((dir / "planted-dll-was-loaded").c_str()), INVALID_FILE_ATTRIBUTES);
 
-  std::vector<std::string> folders = FoldersOf("plugins_app");
-  ASSERT_EQ(folders.size(), 1u);
-  std::string widget = folders[0] + "\\vxt_widget.dll";
-  std::string original = filestest::ReadFile(widget);
+  // The application's folder for these plug-ins holds the DLL's very bytes
+  // (folders of earlier builds of the plug-ins may lie beside it).
+  std::string original = filestest::ReadFile(Exe("vxt_widget.dll"));
   ASSERT_GT(original.size(), 0u);
+  std::vector<std::string> holding;
+  for (const std::string& f : FoldersOf("plugins_app")) {
+    if (filestest::ReadFile(f + "\\vxt_widget.dll") == original) holding.push_back(f);
+  }
+  ASSERT_EQ(holding.size(), 1u);
+  std::string widget = holding[0] + "\\vxt_widget.dll";
   // A file in the folder whose bytes are not the record's is replaced, never
   // loaded: here it is the planted DLL.
   ASSERT_TRUE(CopyFileA(Exe("vxt_planted.dll").c_str(), widget.c_str(), FALSE));

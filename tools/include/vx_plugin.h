@@ -77,6 +77,60 @@ typedef struct VxClassDefinition {
   const char* interfaces;      /* "A,B", 0 or "" */
 } VxClassDefinition;
 
+/* Controls. The behaviour table: the runtime's calls of a control, each
+   with the control object first; 0 for none. Coordinates are the control's. */
+typedef struct VxBehaviour {
+  void (*constructor)(RuntimeObject* self);
+  void (*destructor)(RuntimeObject* self);
+  void (*redraw)(RuntimeObject* self, RuntimeObject* graphics);
+  unsigned (*mouseDown)(RuntimeObject* self, int x, int y, int modifiers);  /* 1: track the mouse */
+  void (*mouseDrag)(RuntimeObject* self, int x, int y);
+  void (*mouseUp)(RuntimeObject* self, int x, int y);
+  void (*gainedFocus)(RuntimeObject* self);
+  void (*lostFocus)(RuntimeObject* self);
+  unsigned (*keyDown)(RuntimeObject* self, int character, int keyCode, int modifiers);  /* 1: handled */
+  void (*open)(RuntimeObject* self);
+  void (*close)(RuntimeObject* self);
+  void (*idle)(RuntimeObject* self);
+  void (*drawInto)(RuntimeObject* self, RuntimeObject* graphics);
+  void (*notification)(RuntimeObject* self);
+} VxBehaviour;
+
+/* An event a control declares; raise it with GetEventInstance(self,
+   registered) and a call of the handler it gives (when not 0). */
+typedef struct VxEventDeclarationSlot {
+  const char* declaration;  /* "Clicked(times As Integer)" */
+  void* registered;         /* written by the runtime */
+} VxEventDeclarationSlot;
+
+#define VX_INVALIDATES 1      /* property flag: the standard setter redraws the control */
+#define VX_CONTROL_FOCUSABLE 1
+#define VX_CONTROL_NO_WINDOW 4
+
+/* Version 3 or 4 (4 adds event instances and interfaces). A control's data
+   starts at byte 92 of its object; the runtime writes 92 into dataOffset. */
+typedef struct VxControlDefinition {
+  unsigned long version;
+  const char* name;
+  unsigned long dataSize;
+  unsigned long flags;  /* VX_CONTROL_FOCUSABLE, VX_CONTROL_NO_WINDOW */
+  unsigned long designPictures[2];
+  unsigned long defaultWidth, defaultHeight;
+  const VxPropertyDefinition* properties;
+  unsigned long propertyCount;
+  const VxMethodDefinition* methods;
+  unsigned long methodCount;
+  VxEventDeclarationSlot* events;
+  unsigned long eventCount;
+  const VxBehaviour* behaviour;
+  unsigned long dataOffset;
+  const VxEventInstanceDefinition* eventInstances;
+  unsigned long eventInstanceCount;
+  const char* interfaces;
+} VxControlDefinition;
+
+_Static_assert(sizeof(VxBehaviour) == 56, "behaviour table size");
+_Static_assert(sizeof(VxControlDefinition) == 76, "control definition size");
 _Static_assert(sizeof(VxPropertyDefinition) == 40, "property definition size");
 _Static_assert(sizeof(VxMethodDefinition) == 12, "method definition size");
 _Static_assert(sizeof(VxClassDefinition) == 64, "class definition size");
