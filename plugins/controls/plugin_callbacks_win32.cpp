@@ -91,6 +91,20 @@ void VOXAInvalidateControlRect(RuntimeObject* control, int32_t left, int32_t top
 
 uint32_t VOXAGetWin32Charset() { return CharacterSetForScript(ApplicationScriptCode()); }
 
+// White, unless the control's window has a background colour of its own:
+// of the framework's panes only windows carry one, so the panes that enclose
+// the control supply none.
+void VOXASetSpecialBackground(RuntimeObject* control, void* color) {
+  if (!color) return;
+  uint32_t rgb = 0xFFFFFF;
+  ui::WindowPane* w = control ? ui::AsControl(control)->windowPane : nullptr;
+  if (w && w->HasBackColour()) {
+    COLORREF c = w->BackColour();
+    rgb = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  }
+  std::memcpy(color, &rgb, 4);
+}
+
 RuntimeObject* getControlWindow(RuntimeObject* control) {
   RuntimeObject* w = control ? ui::AsControl(control)->windowObject : nullptr;
   RetainObject(w);

@@ -22,6 +22,7 @@ CodeAddress GetEventInstance(RuntimeObject* object, EventDescriptor* event);
 RuntimeObject* VOXAGetControlGraphics(RuntimeObject* control);
 void GetControlBounds(RuntimeObject* control, void* rectangle);
 void* GetControlHWND(RuntimeObject* control);
+void VOXASetSpecialBackground(RuntimeObject* control, void* color);
 }
 
 namespace vx {
@@ -88,6 +89,9 @@ TEST_F(ControlTest, TheCurrentFormRegistersAClassUnderRectControl) {
   GetControlBounds(o, r);
   EXPECT_EQ(r[0], 0);
   GetControlBounds(nullptr, r);  // nothing for nil
+  uint32_t colour = 0x123456;
+  VOXASetSpecialBackground(o, &colour);  // in no window, enclosed by nothing: white
+  EXPECT_EQ(colour, 0xFFFFFFu);
   vx::ReleaseObject(o);
   EXPECT_EQ(gDestructed, 1);
 }
