@@ -58,7 +58,8 @@ bool FileStream::Close() {
   return ok;
 }
 
-bool FileStream::AtEnd() { return GetPosition() >= GetLength(); }
+// By the full 64-bit values: the 32-bit ones stop at 2 GB.
+bool FileStream::AtEnd() { return Position64() >= Length64(); }
 
 bool FileStream::SetPosition(int32_t position) {
   return file_ != kNoFile && OsSeek(file_, position);
@@ -71,13 +72,7 @@ int32_t FileStream::GetLength() {
   return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
-bool FileStream::SetLength(int32_t length) {
-  if (file_ == kNoFile || length < 0) return false;
-  int64_t at = OsTell(file_);
-  bool ok = OsTruncate(file_, length);
-  if (at >= 0) OsSeek(file_, at);
-  return ok;
-}
+bool FileStream::SetLength(int32_t length) { return SetLength64(length); }
 
 int32_t FileStream::GetPosition() {
   if (file_ == kNoFile) return 0;
@@ -87,5 +82,25 @@ int32_t FileStream::GetPosition() {
 }
 
 bool FileStream::Flush() { return file_ != kNoFile && OsFlush(file_); }
+
+int64_t FileStream::Position64() {
+  int64_t at = file_ == kNoFile ? -1 : OsTell(file_);
+  return at < 0 ? 0 : at;
+}
+
+int64_t FileStream::Length64() {
+  int64_t n = file_ == kNoFile ? -1 : OsSize(file_);
+  return n < 0 ? 0 : n;
+}
+
+bool FileStream::SetPosition64(int64_t position) { return file_ != kNoFile && position >= 0 && OsSeek(file_, position); }
+
+bool FileStream::SetLength64(int64_t length) {
+  if (file_ == kNoFile || length < 0) return false;
+  int64_t at = OsTell(file_);
+  bool ok = OsTruncate(file_, length);
+  if (at >= 0) OsSeek(file_, at);
+  return ok;
+}
 
 }  // namespace vx

@@ -14,7 +14,8 @@
 namespace vx {
 
 OsFile OsOpenFile(const char* path, OsOpen mode) {
-  int fd = ::open(path, (mode == OsOpen::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  // O_LARGEFILE: files past 2 GB open in this 32-bit build too.
+  int fd = ::open(path, (mode == OsOpen::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_LARGEFILE);
   if (fd < 0) return kNoFile;
   if (mode == OsOpen::ReadWriteOwn && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -24,7 +25,7 @@ OsFile OsOpenFile(const char* path, OsOpen mode) {
 }
 
 OsFile OsCreateFile(const char* path) {
-  int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_LARGEFILE, 0644);
   return fd < 0 ? kNoFile : fd;
 }
 

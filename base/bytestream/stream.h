@@ -63,6 +63,13 @@ class FileStream final : public Stream {
   bool IsOpen() const { return file_ != kNoFile; }
   RuntimeString* Path() const { return path_; }  // set for a temporary file
 
+  // The file's own 64-bit pointer and length (0 when closed), for callers
+  // that keep the 32-bit view of files past 2 GB themselves.
+  int64_t Position64();
+  int64_t Length64();
+  bool SetPosition64(int64_t position);
+  bool SetLength64(int64_t length);
+
  private:
   explicit FileStream(OsFile f) : file_(f) {}
   OsFile file_;

@@ -22,7 +22,9 @@ unsigned char gNilWritable;
 // A short string is one small block: the record, then its buffer. Nothing
 // outside can tell: the record's layout and buffer size are as for two blocks,
 // and only release (below) frees either form, telling them apart by where the
-// buffer lies. Longer strings keep their buffer in a block of its own.
+// buffer lies. Longer strings keep their buffer in a block of its own, and
+// never right after their record: allocate makes sure of it, since blocks of
+// the two sizes can come out of the allocator side by side.
 constexpr int32_t kOneBlockLimit = (kSmallWordLimit - 1) * 4;
 
 // By the size first: the two blocks of a longer string may lie side by side
@@ -38,12 +40,21 @@ RuntimeString* allocate(int32_t n) {
   if (n <= kOneBlockLimit - 2 - static_cast<int32_t>(sizeof(RuntimeString))) {
     r = SmallAllocate(static_cast<int32_t>(sizeof(RuntimeString)) + n + 2, false);
     b = static_cast<RuntimeString*>(r) + 1;
-  } else if (!SmallAllocatePair(n + 2, &b, sizeof(RuntimeString), &r)) {
-    // Without memory for the text the string is empty; without a record the
-    // process ends.
-    b = SmallAllocate(n + 2, true);
-    if (!b) return nullptr;
-    r = SmallAllocate(sizeof(RuntimeString), false);
+  } else {
+    if (!SmallAllocatePair(n + 2, &b, sizeof(RuntimeString), &r)) {
+      // Without memory for the text the string is empty; without a record the
+      // process ends.
+      b = SmallAllocate(n + 2, true);
+      if (!b) return nullptr;
+      r = SmallAllocate(sizeof(RuntimeString), false);
+    }
+    if (b == static_cast<RuntimeString*>(r) + 1) {
+      // This record would read as the head of one block. Any other record lies
+      // elsewhere: this one is still held while the other is taken.
+      void* other = SmallAllocate(sizeof(RuntimeString), false);
+      SmallFree(r, sizeof(RuntimeString));
+      r = other;
+    }
   }
   auto* buffer = static_cast<unsigned char*>(b);
   auto* s = static_cast<RuntimeString*>(r);

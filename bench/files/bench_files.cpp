@@ -39,13 +39,20 @@ void MakeFolder(const std::string& p) { CreateDirectoryA(p.c_str(), nullptr); }
 void RemoveFile(const std::string& p) { DeleteFileA(p.c_str()); }
 void RemoveFolder(const std::string& p) { RemoveDirectoryA(p.c_str()); }
 // A file written by one system call per write, as the streams write.
+// A file read or written with one system call per operation, as the streams do.
 struct DirectFile {
   HANDLE h;
-  explicit DirectFile(const std::string& p)
-      : h(CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  explicit DirectFile(const std::string& p, bool reading = false)
+      : h(reading ? CreateFileA(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)
+                  : CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   void Write(const void* p, size_t n) {
     DWORD done;
     WriteFile(h, p, static_cast<DWORD>(n), &done, nullptr);
+  }
+  bool Read(void* p, size_t n) {
+    DWORD done = 0;
+    return ReadFile(h, p, static_cast<DWORD>(n), &done, nullptr) && done == n;
   }
   ~DirectFile() { CloseHandle(h); }
 };
@@ -60,8 +67,10 @@ void RemoveFile(const std::string& p) { unlink(p.c_str()); }
 void RemoveFolder(const std::string& p) { rmdir(p.c_str()); }
 struct DirectFile {
   int fd;
-  explicit DirectFile(const std::string& p) : fd(open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {}
+  explicit DirectFile(const std::string& p, bool reading = false)
+      : fd(reading ? open(p.c_str(), O_RDONLY) : open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {}
   void Write(const void* p, size_t n) { bench::Keep(write(fd, p, n)); }
+  bool Read(void* p, size_t n) { return read(fd, p, n) == static_cast<ssize_t>(n); }
   ~DirectFile() { close(fd); }
 };
 #endif
@@ -186,6 +195,18 @@ void BinaryFiles(const std::string& folder) {
   });
   if (oursSum != theirSum) std::printf("bench: binary sums differ\n");
   bench::Report("binary ReadLong x 4M", read, "fread", freadTime);
+  // The same reads with one system call each: what a reader that never
+  // returns bytes another writer has since changed must do.
+  int64_t directSum = 0;
+  double directRead = bench::Time([&] {
+    DirectFile f(theirs, true);
+    int64_t sum = 0;
+    int32_t v;
+    for (int i = 0; i < kInts; ++i) sum += f.Read(&v, 4) ? v : 0;
+    directSum = sum;
+  });
+  if (directSum != theirSum) std::printf("bench: binary sums differ\n");
+  bench::Report("binary ReadLong x 4M", read, "a system read per Long", directRead);
   vx::ReleaseObject(oursItem);
   RemoveFile(ours);
   RemoveFile(theirs);

@@ -1,3 +1,4 @@
+// The integrity walk of a database file, tree by tree.
 #include "db/check/integrity_check.h"
 
 #include <cstdio>

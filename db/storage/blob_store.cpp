@@ -1,3 +1,4 @@
+// Long values in the tree "sys$blob": their chunks and index records.
 #include "db/storage/blob_store.h"
 
 #include "db/storage/btree.h"

@@ -1,3 +1,4 @@
+// Trees of the database file: walking, seeking, inserting with splits, killing and updating items.
 #include "db/storage/btree.h"
 
 #include <cstring>

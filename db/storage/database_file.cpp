@@ -1,3 +1,4 @@
+// One open database file: its header, page cache, transaction, commit and recovery.
 #include "db/storage/database_file.h"
 
 #include <algorithm>

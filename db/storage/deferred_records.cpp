@@ -1,3 +1,4 @@
+// Records a tree handle moved during a scan, kept until they go back into the tree.
 #include "db/storage/deferred_records.h"
 
 #include <cstring>

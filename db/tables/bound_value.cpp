@@ -1,3 +1,4 @@
+// Values bound by the caller, typed, for inserts and key seeks.
 #include "db/tables/bound_value.h"
 
 #include <cstdio>

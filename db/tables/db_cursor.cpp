@@ -1,3 +1,4 @@
+// Cursors of the built-in engine over a table's records and over the schema.
 #include "db/tables/db_cursor.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The built-in engine's database: tables over the trees, the schema, records.
 #include "db/tables/engine_database.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Records of table leaves and the order-preserving keys built from them.
 #include "db/tables/record_format.h"
 
 #include <cstring>

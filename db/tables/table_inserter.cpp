@@ -1,3 +1,4 @@
+// Inserting rows into one table with typed, bound values.
 #include "db/tables/table_inserter.h"
 
 #include "base/strings/string.h"

@@ -1,3 +1,4 @@
+// Vacuum: a database file rewritten compactly beside itself, then put in its place.
 #include "db/tables/vacuum.h"
 
 #include <cstring>

@@ -1,8 +1,9 @@
 /* The controls example: opens the window of controls.vxw. The button counts
    its clicks in the static text, the slider drives the progress bar, and the
-   timer bounces a ball across the canvas, which draws it in its Paint. The
-   menu bar of controls.vxm counts a click too (Ctrl+K), pauses the ball
-   (Ctrl+P) and changes its speed (Ctrl+Shft+F, F5). */
+   timer bounces a ball across the canvas, which draws it in its Paint, with
+   a picture read from the bitmap file beside the application. The menu bar
+   of controls.vxm counts a click too (Ctrl+K), pauses the ball (Ctrl+P) and
+   changes its speed (Ctrl+Shft+F, F5). */
 #include "vx_runtime.h"
 
 extern const unsigned char controls_description[];
@@ -15,12 +16,14 @@ VX_STRING(progress_name, "Progress");
 VX_STRING(sketch_name, "Sketch");
 VX_STRING(clicks_text, "Clicks: ");
 VX_STRING(canvas_text, "A canvas drawing through Graphics");
+VX_STRING(picture_file, "picture.bmp");
 VX_STRING(file_count_name, "FileCount");
 VX_STRING(ball_pause_name, "BallPause");
 VX_STRING(ball_faster_name, "BallFaster");
 VX_STRING(ball_slower_name, "BallSlower");
 
 static RuntimeObject* the_window;
+static RuntimeObject* the_picture; /* nil when the file is missing */
 static int clicks;
 static int ball_x = 10, ball_step = 3, paused;
 
@@ -48,6 +51,7 @@ void sketch_paint(RuntimeObject* canvas, RuntimeObject* g) {
   RuntimeGraphicsFillRect(g, 0, 0, 290, 134);
   graphicsForeColorSetter(g, 0, 0xC0C0E0);
   for (x = 0; x < 290; x += 20) RuntimeGraphicsDrawLine(g, x, 0, x, 133);
+  if (the_picture) RuntimeGraphicsDrawPicture(g, the_picture, 218, 8, -10000, -10000, -10000, -10000, -10000, -10000);
   graphicsForeColorSetter(g, 0, 0xE02020);
   RuntimeGraphicsFillOval(g, ball_x, 50, 40, 40);
   graphicsForeColorSetter(g, 0, 0x000080);
@@ -99,7 +103,11 @@ void clock_action(RuntimeObject* timer) {
 }
 
 void vx_main(void) {
+  RuntimeObject* file;
   RuntimeInit(vx_application);
+  file = RuntimeGetFolderItem(&picture_file);
+  the_picture = FolderItemOpenImage(file);
+  RuntimeUnlockObject(file);
   RuntimeUnlockObject(RuntimeCreateWindow(controls_description, &the_window));
   RuntimeRun();
 }

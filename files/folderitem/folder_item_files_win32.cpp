@@ -10,7 +10,6 @@
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
 #include "files/paths/path_triple.h"
-#include "files/streams/read_ahead_file.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 
@@ -135,7 +134,7 @@ void fileNameSetter(RuntimeObject* self, int32_t, RuntimeString* name) {
   if (!self) return;
   std::string from = FolderItemPath(self);
   std::string to = paths::Combine(from, Text(name), paths::CombineMode::Sibling);
-  if (MoveFileA(from.c_str(), to.c_str())) vx::NoteFilesChanged();
+  MoveFileA(from.c_str(), to.c_str());
   // The item names the new path whether or not the move succeeded.
   vx::FolderItemObject* f = reinterpret_cast<vx::FolderItemObject*>(self);
   RuntimeString* stored = vx::str::make(to.data(), static_cast<int32_t>(to.size()));
@@ -185,8 +184,8 @@ void FolderItemDelete(RuntimeObject* self) {
   std::string path = FolderItemPath(self);
   if (IsFolder(path)) {
     RemoveDirectoryA(path.c_str());
-  } else if (DeleteFileA(path.c_str())) {
-    vx::NoteFilesChanged();
+  } else {
+    DeleteFileA(path.c_str());
   }
 }
 
@@ -200,12 +199,12 @@ void FolderItemLaunch(RuntimeObject* self) {
 
 void FolderItemCopyFileTo(RuntimeObject* self, RuntimeObject* destination) {
   if (!self || !destination) return;
-  if (CopyFileA(FolderItemPath(self).c_str(), TargetPath(self, destination).c_str(), FALSE)) vx::NoteFilesChanged();
+  CopyFileA(FolderItemPath(self).c_str(), TargetPath(self, destination).c_str(), FALSE);
 }
 
 void FolderItemMoveFileTo(RuntimeObject* self, RuntimeObject* destination) {
   if (!self || !destination) return;
-  if (MoveFileA(FolderItemPath(self).c_str(), TargetPath(self, destination).c_str())) vx::NoteFilesChanged();
+  MoveFileA(FolderItemPath(self).c_str(), TargetPath(self, destination).c_str());
 }
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 // The host build's side of the FolderItem seam: POSIX folders.
 #include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -31,5 +33,23 @@ bool ListFolder(const std::string& folder, std::vector<std::string>* names) {
 }
 
 FolderLister FileSystemLister() { return ListFolder; }
+
+namespace {
+// The folder's modification time, which every entry added, removed or renamed
+// moves on. A change less than two seconds old may share its time with one
+// still to come (the kernel stamps with a coarse clock): no stamp.
+uint64_t FolderStamp(const std::string& folder) {
+  struct stat64 st;
+  if (stat64(folder.c_str(), &st) != 0) return 0;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  auto value = [](const timespec& t) { return uint64_t(t.tv_sec) * 1000000000ull + uint64_t(t.tv_nsec); };
+  uint64_t changed = value(st.st_mtim);
+  constexpr uint64_t kSettled = 2000000000ull;
+  return value(now) >= changed + kSettled ? changed : 0;
+}
+}  // namespace
+
+FolderStamper FileSystemStamper() { return FolderStamp; }
 
 }  // namespace vx

@@ -30,4 +30,22 @@ bool ListFolder(const std::string& folder, std::vector<std::string>* names) {
 
 FolderLister FileSystemLister() { return ListFolder; }
 
+namespace {
+// The folder's last write time, which every entry added, removed or renamed
+// moves on. A change less than two seconds old may share its time with one
+// still to come (the clock the file system stamps with is coarse): no stamp.
+uint64_t FolderStamp(const std::string& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data)) return 0;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  auto value = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  uint64_t changed = value(data.ftLastWriteTime);
+  constexpr uint64_t kSettled = 2ull * 10000000ull;  // 100-nanosecond units
+  return value(now) >= changed + kSettled ? changed : 0;
+}
+}  // namespace
+
+FolderStamper FileSystemStamper() { return FolderStamp; }
+
 }  // namespace vx

@@ -16,13 +16,20 @@ constexpr size_t kCachedFolders = 64;
 struct Listing {
   std::string folder;
   std::vector<std::string> names;
+  uint64_t stamp = 0;  // the folder's change stamp when it was listed
   bool reread = false;
 };
 
 struct Cache {
   std::vector<Listing> listings;  // most recent first
   FolderLister lister = nullptr;
+  FolderStamper stamper = nullptr;
 };
+
+uint64_t StampOf(const Cache& c, const std::string& folder) {
+  FolderStamper stamper = c.stamper ? c.stamper : FileSystemStamper();
+  return stamper ? stamper(folder) : 0;
+}
 
 Cache& TheCache() {
   static Cache cache;
@@ -60,6 +67,8 @@ Listing& ListAgain(const std::string& folder) {
   Listing& l = Promote(c, i);
   l.folder = folder;
   l.names.clear();
+  // Taken first: a change while the folder is listed changes it again.
+  l.stamp = StampOf(c, folder);
   FolderLister lister = c.lister ? c.lister : FileSystemLister();
   if (!lister || !lister(folder, &l.names)) l.names.clear();
   return l;
@@ -72,6 +81,15 @@ Listing* Cached(const char* folder, int32_t length) {
   }
   return nullptr;
 }
+
+// The cached listing of a folder returned to from another one, when it still
+// holds: its stamp is known and unchanged.
+Listing* StillCurrent(const char* folder, int32_t length) {
+  Cache& c = TheCache();
+  Listing* l = Cached(folder, length);
+  if (!l || l->stamp == 0 || StampOf(c, l->folder) != l->stamp) return nullptr;
+  return l;
+}
 }  // namespace
 
 int32_t ListingCount(const std::string& folder) {
@@ -79,7 +97,11 @@ int32_t ListingCount(const std::string& folder) {
 }
 
 const std::string* ListingItem(const char* folder, int32_t length, int32_t index) {
-  Listing* l = Cached(folder, length);
+  Cache& c = TheCache();
+  // The folder used last is taken as it was listed, as a cache of one folder
+  // takes it; any other is checked first.
+  bool last = !c.listings.empty() && SameFolder(c.listings.front().folder, folder, length);
+  Listing* l = last ? &c.listings.front() : StillCurrent(folder, length);
   if (!l || l->reread) l = &ListAgain(std::string(folder, static_cast<size_t>(length)));
   if (index < 1 || static_cast<size_t>(index) > l->names.size()) {
     l->reread = true;
@@ -94,9 +116,10 @@ bool ListingRereadFlag(const std::string& folder) {
   return l && l->reread;
 }
 
-void SetFolderLister(FolderLister lister) {
+void SetFolderLister(FolderLister lister, FolderStamper stamper) {
   Cache& c = TheCache();
   c.lister = lister;
+  c.stamper = stamper;
   c.listings.clear();
 }
 

@@ -13,7 +13,14 @@ using vx::BinaryStreamObject;
 
 namespace {
 BinaryStreamObject* Fields(RuntimeObject* o) { return reinterpret_cast<BinaryStreamObject*>(o); }
-vx::Stream* FileOf(RuntimeObject* o) { return o ? Fields(o)->file : nullptr; }
+vx::FileStream* FileOf(RuntimeObject* o) { return o ? Fields(o)->file : nullptr; }
+
+// Position and Length are 32-bit Integers. Past 2 GB they read as the low 32
+// bits of the file's offset (negative from 2 GB to 4 GB), and a value set is
+// taken as those 32 bits unsigned, so a position read back can be set again
+// and Position = Length reaches the end of a file up to 4 GB.
+int32_t LowBits(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int64_t Offset(int32_t v) { return static_cast<int64_t>(static_cast<uint32_t>(v)); }
 
 // The value's bytes in memory order (this machine's, least significant first)
 // turned into the stream's order, or back.
@@ -29,7 +36,7 @@ void ToStreamOrder(RuntimeObject* self, unsigned char* bytes, int n) {
 // Reads exactly n bytes of a value into out (in memory order); false when
 // fewer were there (those are consumed all the same).
 bool ReadValue(RuntimeObject* self, void* out, int n) {
-  vx::Stream* f = FileOf(self);
+  vx::FileStream* f = FileOf(self);
   if (!f) return false;
   int32_t got = 0;
   if (!f->Read(out, n, &got) || got != n) return false;
@@ -38,7 +45,7 @@ bool ReadValue(RuntimeObject* self, void* out, int n) {
 }
 
 bool Put(RuntimeObject* self, const void* bytes, int32_t n) {
-  vx::Stream* f = FileOf(self);
+  vx::FileStream* f = FileOf(self);
   if (!f) return false;
   if (n <= 0 || f->Write(bytes, n)) return true;
   vx::ReportFailedWrite(self);
@@ -93,10 +100,10 @@ RuntimeString* BinaryStreamReadPString(RuntimeObject* self) {
 // Up to count bytes; the count is capped at the bytes left, so a count taken
 // from a damaged file cannot ask for more memory than the file holds.
 RuntimeString* BinaryStreamRead(RuntimeObject* self, int32_t count) {
-  vx::Stream* f = FileOf(self);
+  vx::FileStream* f = FileOf(self);
   if (!f || count < 1) return nullptr;
-  int32_t left = f->Remaining();
-  if (count > left) count = left;
+  int64_t left = f->Length64() - f->Position64();
+  if (count > left) count = static_cast<int32_t>(left < 0 ? 0 : left);
   if (count < 1) return nullptr;
   std::string bytes(static_cast<size_t>(count), '\0');
   int32_t got = 0;
@@ -141,27 +148,28 @@ void BinaryStreamClose(RuntimeObject* self) {
   if (self) vx::CloseOwnedFile(&Fields(self)->file);
 }
 
+// By the file's real offsets, so a read loop ends at the end of any file.
 uint32_t BinaryStreamEOF(RuntimeObject* self, int32_t) {
-  vx::Stream* f = FileOf(self);
+  vx::FileStream* f = FileOf(self);
   return !f || f->AtEnd();
 }
 
 int32_t BinaryStreamGetLength(RuntimeObject* self, int32_t) {
-  vx::Stream* f = FileOf(self);
-  return f ? f->GetLength() : 0;
+  vx::FileStream* f = FileOf(self);
+  return f ? LowBits(f->Length64()) : 0;
 }
 
 void BinaryStreamSetLength(RuntimeObject* self, int32_t, int32_t length) {
-  if (vx::Stream* f = FileOf(self)) f->SetLength(length);
+  if (vx::FileStream* f = FileOf(self)) f->SetLength64(Offset(length));
 }
 
 int32_t BinaryStreamGetPosition(RuntimeObject* self, int32_t) {
-  vx::Stream* f = FileOf(self);
-  return f ? f->GetPosition() : 0;
+  vx::FileStream* f = FileOf(self);
+  return f ? LowBits(f->Position64()) : 0;
 }
 
 void BinaryStreamSetPosition(RuntimeObject* self, int32_t, int32_t position) {
-  if (vx::Stream* f = FileOf(self)) f->SetPosition(position);
+  if (vx::FileStream* f = FileOf(self)) f->SetPosition64(Offset(position));
 }
 
 }  // extern "C"

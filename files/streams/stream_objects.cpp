@@ -2,7 +2,8 @@
 // failed write.
 #include "files/streams/stream_objects.h"
 
-#include "files/streams/read_ahead_file.h"
+#include <algorithm>
+#include <vector>
 
 #include "base/memory/assertion.h"
 #include "base/strings/string.h"
@@ -13,17 +14,18 @@
 namespace vx {
 
 namespace {
-// The stream object whose failed write was reported last; its later failures
-// are not reported again.
-RuntimeObject* gReported = nullptr;
+// The stream objects whose failed write was reported: their later failures are
+// not reported again. A stream leaves the list when it is destroyed.
+std::vector<RuntimeObject*> gReported;
+
+bool Reported(RuntimeObject* o) { return std::find(gReported.begin(), gReported.end(), o) != gReported.end(); }
 
 ClassRecord* Class(const char* name) {
   RegisterBuiltInClasses();
   return FindClassC(name);
 }
 
-RuntimeObject* NewOwning(const char* className, FileStream* opened) {
-  Stream* file = ReadAheadFile::Over(opened);
+RuntimeObject* NewOwning(const char* className, FileStream* file) {
   if (!file) return nullptr;
   ClassRecord* cls = Class(className);
   RuntimeObject* o = cls ? CreateInstance(cls) : nullptr;
@@ -32,12 +34,13 @@ RuntimeObject* NewOwning(const char* className, FileStream* opened) {
     return nullptr;
   }
   // Every stream layout keeps its file right after the header.
-  *reinterpret_cast<Stream**>(reinterpret_cast<char*>(o) + sizeof(RuntimeObject)) = file;
+  *reinterpret_cast<FileStream**>(reinterpret_cast<char*>(o) + sizeof(RuntimeObject)) = file;
   return o;
 }
 
 void Forget(RuntimeObject* o) {
-  if (gReported == o) gReported = nullptr;
+  auto at = std::find(gReported.begin(), gReported.end(), o);
+  if (at != gReported.end()) gReported.erase(at);
 }
 
 void DestroyTextInput(RuntimeObject* o, ClassRecord*) {
@@ -63,7 +66,7 @@ RuntimeObject* NewTextInputStream(FileStream* file) { return NewOwning("TextInpu
 RuntimeObject* NewTextOutputStream(FileStream* file) { return NewOwning("TextOutputStream", file); }
 RuntimeObject* NewBinaryStream(FileStream* file) { return NewOwning("BinaryStream", file); }
 
-void CloseOwnedFile(Stream** file) {
+void CloseOwnedFile(FileStream** file) {
   if (!*file) return;
   (*file)->Close();
   delete *file;
@@ -71,8 +74,8 @@ void CloseOwnedFile(Stream** file) {
 }
 
 void ReportFailedWrite(RuntimeObject* stream) {
-  if (gReported == stream) return;
-  gReported = stream;
+  if (Reported(stream)) return;
+  gReported.push_back(stream);
   ShowMessage("A file could not be written: the disk may be full or the file may be read-only. "
               "Some of the data was not saved.");
 }

@@ -14,7 +14,7 @@ constexpr int32_t kTextBufferSize = 1024;
 
 struct TextInputStreamObject {
   RuntimeObject header;
-  Stream* file;  // owned (a ReadAheadFile); nil after Close
+  FileStream* file;  // owned; nil after Close
   unsigned char buffer[kTextBufferSize];
   int32_t bufferPosition;
   int32_t bufferCount;  // valid bytes in the buffer
@@ -27,7 +27,7 @@ static_assert(offsetof(TextInputStreamObject, bufferCount) == 1056, "TextInputSt
 
 struct TextOutputStreamObject {
   RuntimeObject header;
-  Stream* file;              // owned (a ReadAheadFile); nil after Close
+  FileStream* file;          // owned; nil after Close
   RuntimeString* delimiter;  // empty: CR LF
 };
 static_assert(sizeof(TextOutputStreamObject) == 32, "TextOutputStream instance size");
@@ -36,25 +36,27 @@ static_assert(offsetof(TextOutputStreamObject, delimiter) == 28, "TextOutputStre
 
 struct BinaryStreamObject {
   RuntimeObject header;
-  Stream* file;          // owned (a ReadAheadFile); nil after Close
+  FileStream* file;      // owned; nil after Close
   uint8_t littleEndian;  // false: most significant byte first
 };
 static_assert(sizeof(BinaryStreamObject) == 32, "BinaryStream instance size");
 static_assert(offsetof(BinaryStreamObject, file) == 24, "BinaryStream: file");
 static_assert(offsetof(BinaryStreamObject, littleEndian) == 28, "BinaryStream: little-endian flag");
 
-// New stream objects (one reference) over file, which they take over and read
-// through a ReadAheadFile; nil for a nil file, and nil (the file closed and
-// freed) when the class is missing.
+// New stream objects (one reference) over file, which they take over; every
+// read and write goes straight to the file, so a stream sees what any other
+// writer (another program, a plug-in, a declared DLL) put there. Nil for a nil
+// file, and nil (the file closed and freed) when the class is missing.
 RuntimeObject* NewTextInputStream(FileStream* file);
 RuntimeObject* NewTextOutputStream(FileStream* file);
 RuntimeObject* NewBinaryStream(FileStream* file);
 
 // Closes and frees the stream's file; the slot becomes nil.
-void CloseOwnedFile(Stream** file);
+void CloseOwnedFile(FileStream** file);
 
-// A write the file system refused: the user is told once per stream object,
-// so no data is lost silently.
+// A write the file system refused: the user is told once per stream object
+// (however many streams fail, each is told of once), so no data is lost
+// silently.
 void ReportFailedWrite(RuntimeObject* stream);
 
 // Attaches the destructors (which close as Close would) to the three classes.

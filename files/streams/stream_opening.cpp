@@ -2,7 +2,6 @@
 // stream object owns the file stream it is given; a file that cannot be
 // opened or created gives nil.
 #include "files/folderitem/folder_item.h"
-#include "files/streams/read_ahead_file.h"
 #include "files/streams/stream_objects.h"
 #include "files/streams/stream_routines.h"
 
@@ -21,7 +20,6 @@ RuntimeObject* FolderItemOpenTextFile(RuntimeObject* self) {
 
 RuntimeObject* FolderItemCreateTextFile(RuntimeObject* self) {
   if (!self) return nullptr;
-  vx::NoteFilesChanged();  // an existing file is emptied
   return vx::NewTextOutputStream(FileStream::Create(PathOf(self).c_str()));
 }
 
@@ -43,7 +41,6 @@ RuntimeObject* FolderItemOpenBinaryFile(RuntimeObject* self, int32_t readWrite) 
 // The type argument has no meaning on Windows.
 RuntimeObject* FolderItemCreateBinaryFile(RuntimeObject* self, RuntimeString* /*type*/) {
   if (!self) return nullptr;
-  vx::NoteFilesChanged();
   return vx::NewBinaryStream(FileStream::Create(PathOf(self).c_str()));
 }
 

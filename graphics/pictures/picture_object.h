@@ -4,8 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "graphics/pictures/picture_image.h"
+#include "graphics/pictures/images/picture_image.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -32,10 +33,20 @@ int32_t PictureImageDepth(RuntimeObject* picture);
 // over; an image of nil gives nil.
 RuntimeObject* NewPictureOver(PictureImage* image, int32_t transparent = 0);
 
+// Window and canvas backdrops: the whole picture at its own size with its
+// top-left corner at (x, y) of dc, leaving white out when its Transparent
+// is not 0. Nothing for nil or a picture without pixels.
+void DrawPictureAt(HDC dc, RuntimeObject* picture, int32_t x, int32_t y);
+
 // For the clipboard, database picture columns and plug-ins: a Picture made
 // from a copy of a packed bitmap (header, palette, rows), checked first; nil
 // when it is not one this runtime takes.
 RuntimeObject* NewPictureFromPackedBitmap(const void* packed, size_t size);
+// For database JPEG columns: a Picture from the bytes of an image file (JPEG
+// or any format the system's codecs read), nil when they cannot; and a
+// picture's pixels as JPEG bytes, false for nil or a picture without pixels.
+RuntimeObject* NewPictureFromImageBytes(const void* bytes, size_t size);
+bool PictureJpegBytes(RuntimeObject* picture, std::string* out);
 // A new movable global block holding the picture's packed bitmap (the caller
 // owns it); nil for nil, a picture without an image or no memory.
 HGLOBAL PicturePackedBitmap(RuntimeObject* picture);

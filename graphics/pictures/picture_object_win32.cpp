@@ -1,21 +1,18 @@
 // The Picture class: its record, making pictures, their properties and what
 // their destruction gives back.
-// Before windows.h, whose RegisterClass macro would rename the registry call.
 #include "runtime/objects/class_records.h"
 
 #include "base/strings/string.h"
-#include "graphics/pictures/drawable_image.h"
-#include "graphics/pictures/packed_bitmap_image.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/files/picture_codecs.h"
+#include "graphics/pictures/files/picture_files.h"
+#include "graphics/pictures/images/drawable_image.h"
+#include "graphics/pictures/images/packed_bitmap_image.h"
+#include "graphics/pictures/images/stored_picture_image.h"
 #include "graphics/pictures/picture_object.h"
 #include "graphics/pictures/rgb_surface.h"
-#include "graphics/pictures/stored_picture_image.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
 #include "runtime/startup/startup.h"
-
-// The runtime's class registry, not the Win32 window-class call of that name.
-#undef RegisterClass
 
 namespace vx {
 
@@ -41,15 +38,7 @@ void PictureDestructor(RuntimeObject* object, ClassRecord*) {
 void InstallPictures() {
   if (gPictureClass) return;
   InstallGraphics();
-  ClassRecord* cls = FindClassC("Picture");
-  if (cls == nullptr) {
-    cls = NewClassRecord("Picture");
-    cls->builtIn = 1;
-    RegisterClass(cls);
-  }
-  cls->instanceSize = sizeof(PictureObject);
-  cls->destructor = &PictureDestructor;
-  gPictureClass = cls;
+  gPictureClass = AttachBuiltInClass("Picture", sizeof(PictureObject), &PictureDestructor);
   InstallRGBSurfaces();
   InstallStoredPictures();
 }
@@ -82,8 +71,24 @@ RuntimeObject* NewPictureOver(PictureImage* image, int32_t transparent) {
   return object;
 }
 
+void DrawPictureAt(HDC dc, RuntimeObject* picture, int32_t x, int32_t y) {
+  PictureObject* p = AsPicture(picture);
+  if (dc == nullptr || p == nullptr || p->image == nullptr || !p->image->HasBitmap()) return;
+  int32_t w = p->image->ImageWidth(), h = p->image->ImageHeight();
+  p->image->Draw(dc, CopyRects{0, 0, w, h, x, y, w, h}, p->transparent != 0);
+}
+
 RuntimeObject* NewPictureFromPackedBitmap(const void* packed, size_t size) {
   return NewPictureOver(PackedBitmapImage::FromPacked(packed, size));
+}
+
+RuntimeObject* NewPictureFromImageBytes(const void* bytes, size_t size) {
+  return NewPictureOver(DecodeBytes(bytes, size));
+}
+
+bool PictureJpegBytes(RuntimeObject* picture, std::string* out) {
+  PictureObject* p = AsPicture(picture);
+  return p && p->image && EncodeJpegBytes(p->image, out);
 }
 
 HGLOBAL PicturePackedBitmap(RuntimeObject* picture) {
@@ -134,7 +139,6 @@ int32_t pictureTransparentGetter(RuntimeObject* p, int32_t) {
 void pictureTransparentSetter(RuntimeObject* p, int32_t, int32_t value) {
   if (PictureObject* picture = AsPicture(p)) picture->transparent = value;
 }
-
 
 int32_t pictureImageCountGetter(RuntimeObject* p, int32_t) {
   PictureObject* picture = AsPicture(p);

@@ -1,6 +1,5 @@
 // RGBSurface: direct pixel access to a drawable picture of 16 bits or more,
 // holding the picture (and so its pixels) while it lives.
-// Before windows.h, whose RegisterClass macro would rename the registry call.
 #include "runtime/objects/class_records.h"
 
 #include <cstddef>
@@ -9,8 +8,6 @@
 #include "graphics/pictures/picture_object.h"
 #include "graphics/pictures/rgb_surface.h"
 #include "runtime/objects/objects.h"
-
-#undef RegisterClass
 
 namespace vx {
 
@@ -28,16 +25,8 @@ void SurfaceDestructor(RuntimeObject* object, ClassRecord*) {
 
 ClassRecord* SurfaceClass() {
   if (gSurfaceClass) return gSurfaceClass;
-  ClassRecord* cls = FindClassC("RGBSurface");
-  if (cls == nullptr) {
-    cls = NewClassRecord("RGBSurface");
-    cls->builtIn = 1;
-    RegisterClass(cls);
-  }
-  cls->instanceSize = sizeof(RGBSurfaceObject);
-  cls->destructor = &SurfaceDestructor;
-  gSurfaceClass = cls;
-  return cls;
+  gSurfaceClass = AttachBuiltInClass("RGBSurface", sizeof(RGBSurfaceObject), &SurfaceDestructor);
+  return gSurfaceClass;
 }
 
 RGBSurfaceObject* AsSurface(RuntimeObject* o) {

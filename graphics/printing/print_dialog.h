@@ -14,6 +14,10 @@ namespace vx {
 using PrintDialogHook = bool (*)(PRINTDLGA* pd);
 void SetPrintDialogHook(PrintDialogHook hook);
 bool RunPrintDialog(PRINTDLGA* pd);
+// The window that owns the print dialogs (the window layer names it); until
+// it does, the thread's active window.
+void SetPrintDialogOwner(HWND (*owner)());
+HWND PrintDialogOwner();
 
 // The default printer's device-mode and device-names handles, asked of the
 // dialog without showing it; false when there is no printer.

@@ -11,6 +11,7 @@ namespace vx {
 
 namespace {
 PrintDialogHook gHook = nullptr;
+HWND (*gOwner)() = nullptr;
 
 // VX_PRINTDIALOG=cancel or =default answers the dialog without showing it
 // and writes one line for the test to read.
@@ -44,6 +45,8 @@ bool Scripted(PRINTDLGA* pd, bool* answer) {
 }  // namespace
 
 void SetPrintDialogHook(PrintDialogHook hook) { gHook = hook; }
+void SetPrintDialogOwner(HWND (*owner)()) { gOwner = owner; }
+HWND PrintDialogOwner() { return gOwner ? gOwner() : GetActiveWindow(); }
 
 bool RunPrintDialog(PRINTDLGA* pd) {
   if (gHook) return gHook(pd);
@@ -56,7 +59,7 @@ bool DefaultPrinterHandles(HGLOBAL* devMode, HGLOBAL* devNames) {
   PRINTDLGA pd;
   std::memset(&pd, 0, sizeof pd);
   pd.lStructSize = sizeof pd;
-  pd.hwndOwner = GetActiveWindow();
+  pd.hwndOwner = PrintDialogOwner();
   pd.Flags = PD_RETURNDEFAULT;
   if (!PrintDlgA(&pd)) return false;
   *devMode = pd.hDevMode;

@@ -107,7 +107,7 @@ RuntimeObject* RuntimeOpenPrinterDialog(RuntimeObject* setup) {
   PRINTDLGA pd;
   std::memset(&pd, 0, sizeof pd);
   pd.lStructSize = sizeof pd;
-  pd.hwndOwner = GetActiveWindow();
+  pd.hwndOwner = vx::PrintDialogOwner();
   pd.Flags = PD_RETURNDC | PD_NOSELECTION;
   pd.nCopies = 1;
   pd.hInstance = GetModuleHandleA(nullptr);

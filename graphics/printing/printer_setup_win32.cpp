@@ -1,6 +1,5 @@
 // The PrinterSetup class: its record, the page setup dialog, and the page
 // geometry read through an information context.
-// Before windows.h, whose RegisterClass macro would rename the registry call.
 #include "runtime/objects/class_records.h"
 
 #include <cstring>
@@ -8,8 +7,6 @@
 #include "graphics/printing/print_dialog.h"
 #include "graphics/printing/printer_setup.h"
 #include "runtime/objects/objects.h"
-
-#undef RegisterClass
 
 namespace vx {
 
@@ -33,15 +30,7 @@ int32_t Points(int32_t value, int32_t perInch) { return perInch > 0 ? value * 72
 
 void InstallPrinting() {
   if (gSetupClass) return;
-  ClassRecord* cls = FindClassC("PrinterSetup");
-  if (cls == nullptr) {
-    cls = NewClassRecord("PrinterSetup");
-    cls->builtIn = 1;
-    RegisterClass(cls);
-  }
-  cls->instanceSize = sizeof(PrinterSetupObject);
-  cls->destructor = &SetupDestructor;
-  gSetupClass = cls;
+  gSetupClass = AttachBuiltInClass("PrinterSetup", sizeof(PrinterSetupObject), &SetupDestructor);
 }
 
 PrinterSetupObject* AsPrinterSetup(RuntimeObject* object) {
@@ -68,7 +57,7 @@ uint32_t printerSetupPageSetup(RuntimeObject* setup) {
   PRINTDLGA pd;
   std::memset(&pd, 0, sizeof pd);
   pd.lStructSize = sizeof pd;
-  pd.hwndOwner = GetActiveWindow();
+  pd.hwndOwner = vx::PrintDialogOwner();
   pd.Flags = PD_RETURNDC | PD_NOSELECTION;
   pd.nMinPage = 1;
   pd.nMaxPage = 65535;

@@ -181,6 +181,18 @@ ClassRecord* FindClass(const void* name, int32_t length) {
 
 ClassRecord* FindClassC(const char* name) { return static_cast<ClassRecord*>(NameMapFindC(Registry(), name)); }
 
+ClassRecord* AttachBuiltInClass(const char* name, uint32_t instanceSize, ObjectRoutine destructor) {
+  ClassRecord* cls = FindClassC(name);
+  if (cls == nullptr) {
+    cls = NewClassRecord(name);
+    cls->builtIn = 1;
+    RegisterClass(cls);
+  }
+  cls->instanceSize = instanceSize;
+  cls->destructor = destructor;
+  return cls;
+}
+
 bool ClassInheritsFrom(const ClassRecord* cls, const ClassRecord* ancestor) {
   for (const ClassRecord* c = cls; c; c = c->superclass) {
     if (c == ancestor) return true;

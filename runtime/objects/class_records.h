@@ -40,6 +40,9 @@ bool LinkClassTables(ClassRecord* cls);
 void RegisterClass(ClassRecord* cls);
 ClassRecord* FindClass(const void* name, int32_t length);
 ClassRecord* FindClassC(const char* name);
+// The built-in class of that name, made and registered when absent, given
+// its instance size and destructor: how a layer attaches its behaviour.
+ClassRecord* AttachBuiltInClass(const char* name, uint32_t instanceSize, ObjectRoutine destructor);
 
 // Identity walk up the superclass chain (cls itself included).
 bool ClassInheritsFrom(const ClassRecord* cls, const ClassRecord* ancestor);

@@ -4,7 +4,6 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "system/input/key_codes.h"
-#include "system/input/keyboard_routines.h"
 
 using namespace vx;
 

@@ -2,6 +2,8 @@
 // and a recursive walk that lists each folder once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "files/folderitem/folder_item_routines.h"
 #include "files/folderitem/listing_cache.h"
 #include "runtime/objects/objects.h"
+#include "tests/files/temp_folder.h"
 
 
 namespace {
@@ -19,6 +22,8 @@ namespace {
 // a key is a folder.
 std::map<std::string, std::vector<std::string>> gTree;
 std::map<std::string, int> gListings;
+// Change stamps: a folder's is bumped when a test changes its entries.
+std::map<std::string, uint64_t> gChanges;
 
 bool FakeLister(const std::string& folder, std::vector<std::string>* names) {
   ++gListings[folder];
@@ -27,6 +32,8 @@ bool FakeLister(const std::string& folder, std::vector<std::string>* names) {
   *names = it->second;
   return true;
 }
+
+uint64_t FakeStamper(const std::string& folder) { return gTree.count(folder) ? 1 + gChanges[folder] : 0; }
 
 std::string PathOf(RuntimeObject* item) {
   RuntimeString* s = fileAbsolutePathGetter(item, 0);
@@ -41,7 +48,8 @@ class ListingCacheTest : public ::testing::Test {
     vx::InstallFiles();
     gTree.clear();
     gListings.clear();
-    vx::SetFolderLister(FakeLister);
+    gChanges.clear();
+    vx::SetFolderLister(FakeLister, FakeStamper);
   }
   void TearDown() override { vx::SetFolderLister(nullptr); }
 };
@@ -130,7 +138,7 @@ TEST_F(ListingCacheTest, RecursiveWalkListsEachFolderOnce) {
   }
   gTree["R"] = rootNames;
   for (bool byCount : {false, true}) {
-    vx::SetFolderLister(FakeLister);
+    vx::SetFolderLister(FakeLister, FakeStamper);
     gListings.clear();
     RuntimeObject* root = FolderItemFromPath("R");
     std::vector<std::string> seen;
@@ -165,5 +173,89 @@ TEST_F(ListingCacheTest, WalkDeeperThanTheCacheStillSeesEverything) {
   Walk(root, true, &seen);
   EXPECT_EQ(seen.size(), 80u * 2 + 1);
   EXPECT_EQ(seen.back(), path + "\\last");
+  vx::ReleaseObject(root);
+}
+
+// A folder returned to from another one is checked against its last change:
+// entries removed or added since it was listed are not (or are) seen, as a
+// cache of one folder would list it again; unchanged, it is not listed again.
+TEST_F(ListingCacheTest, AFolderReturnedToIsCheckedAgainstItsLastChange) {
+  gTree["R"] = {"a", "sub", "c"};
+  gTree["R\\sub"] = {"x"};
+  RuntimeObject* root = FolderItemFromPath("R");
+  RuntimeObject* sub = FolderItemFromPath("R\\sub");
+  vx::ReleaseObject(FolderItemItem(root, 1));
+  vx::ReleaseObject(FolderItemItem(sub, 1));
+  vx::ReleaseObject(FolderItemItem(root, 2));
+  EXPECT_EQ(gListings["R"], 1) << "unchanged: the cached listing";
+  vx::ReleaseObject(FolderItemItem(sub, 1));
+  gTree["R"] = {"sub", "c", "new"};  // "a" deleted, "new" added
+  ++gChanges["R"];
+  RuntimeObject* first = FolderItemItem(root, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(PathOf(first), "R\\sub");
+  vx::ReleaseObject(first);
+  RuntimeObject* third = FolderItemItem(root, 3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(PathOf(third), "R\\new");
+  vx::ReleaseObject(third);
+  EXPECT_EQ(gListings["R"], 2);
+  // A folder without a stamp is listed again whenever it is returned to.
+  gTree["S"] = {"s"};
+  vx::SetFolderLister(FakeLister, [](const std::string&) -> uint64_t { return 0; });
+  gListings.clear();
+  RuntimeObject* other = FolderItemFromPath("S");
+  vx::ReleaseObject(FolderItemItem(root, 1));
+  vx::ReleaseObject(FolderItemItem(other, 1));
+  vx::ReleaseObject(FolderItemItem(root, 1));
+  vx::ReleaseObject(FolderItemItem(root, 2));
+  EXPECT_EQ(gListings["R"], 2);
+  vx::ReleaseObject(other);
+  vx::ReleaseObject(sub);
+  vx::ReleaseObject(root);
+}
+
+// The same with the file system's own lister and stamp: a folder whose last
+// change is old is taken from the cache, and a file deleted from it since is
+// not returned when the walk comes back to it.
+TEST_F(ListingCacheTest, TheFileSystemsStampSeesADeletedFile) {
+  filestest::TempFolder folder;
+  std::string sub = folder / "sub";
+  filestest::WriteFile(folder / "a", "1");
+  ASSERT_TRUE(filestest::MakeFolder(sub));
+  filestest::WriteFile(folder / "z", "2");
+  filestest::WriteFile(sub + filestest::TempFolder::kSeparator + "x", "3");
+  ASSERT_TRUE(filestest::SetModifiedLongAgo(folder.path()));
+  ASSERT_TRUE(filestest::SetModifiedLongAgo(sub));
+  static int listed = 0;
+  listed = 0;
+  vx::SetFolderLister(
+      [](const std::string& f, std::vector<std::string>* names) {
+        ++listed;
+        return vx::FileSystemLister()(f, names);
+      },
+      vx::FileSystemStamper());
+  RuntimeObject* root = FolderItemFromPath(folder.path().c_str());
+  RuntimeObject* inner = FolderItemFromPath(sub.c_str());
+  // The name of the index-th entry of root, after a visit to the sub-folder.
+  auto entry = [&](int32_t i) {
+    vx::ReleaseObject(FolderItemItem(inner, 1));
+    RuntimeObject* item = FolderItemItem(root, i);
+    if (!item) return std::string();
+    std::string p = PathOf(item);
+    vx::ReleaseObject(item);
+    return p.substr(p.find_last_of("\\/") + 1);
+  };
+  std::vector<std::string> before = {entry(1), entry(2), entry(3)};
+  EXPECT_EQ(listed, 2) << "root and sub-folder once each: the old root is taken from the cache";
+  std::string gone = before[2] == "sub" ? before[1] : before[2];
+  ASSERT_EQ(std::remove((folder / gone).c_str()), 0);
+  std::vector<std::string> after = {entry(1), entry(2), entry(3)};
+  EXPECT_EQ(std::count(after.begin(), after.end(), gone), 0) << gone << " was deleted";
+  EXPECT_EQ(after[2], "");
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(before, (std::vector<std::string>{"a", "sub", "z"}));
+  vx::SetFolderLister(FakeLister, FakeStamper);
+  vx::ReleaseObject(inner);
   vx::ReleaseObject(root);
 }

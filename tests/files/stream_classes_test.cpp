@@ -2,6 +2,8 @@
 // private temporary folder (under Wine in the product build).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -162,6 +164,21 @@ TEST_F(StreamClassesTest, FailedWriteIsReported) {
   ASSERT_EQ(boxes.boxes().size(), 1u) << "once per stream";
   EXPECT_NE(boxes.boxes()[0].text.find("could not be written"), std::string::npos);
   EXPECT_EQ(ReadFile(folder_ / "ro"), "data");
+}
+
+// Each failing stream is told of once, however the failures of several
+// streams follow each other.
+TEST_F(StreamClassesTest, FailedWritesOfTwoStreamsAreReportedOnceEach) {
+  vxtest::BoxCapture boxes;
+  RuntimeObject* first = Binary("ro1", "one", false);
+  RuntimeObject* second = Binary("ro2", "two", false);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(BinaryStreamWriteLong(first, i));
+    EXPECT_FALSE(BinaryStreamWriteLong(second, i));
+  }
+  EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
 TEST_F(StreamClassesTest, BigEndianByDefault) {
@@ -330,6 +347,77 @@ TEST_F(StreamClassesTest, WritesAreSeenByEveryReader) {
   EXPECT_EQ(Take(BinaryStreamRead(reader, 10)), "zz");
   EXPECT_TRUE(BinaryStreamEOF(reader, 0));
   EXPECT_EQ(ReadFile(folder_ / "shared"), "aXYzzz") << "every write reached the file at once";
+}
+
+// Another writer of the file (another program, a plug-in, a declared DLL)
+// writes through a handle of its own: what a stream reads afterwards is what
+// that writer put there, at any distance from the last read.
+TEST_F(StreamClassesTest, WritesOfAnotherWriterAreSeenAtOnce) {
+  RuntimeObject* reader = Binary("outside", std::string(50000, 'a'), false);
+  RuntimeObject* text = OpenText("outside.txt", std::string(3000, 'a') + "\r\n" + std::string(3000, 'b') + "\r\n");
+  EXPECT_EQ(BinaryStreamReadByte(reader), 'a');
+  EXPECT_EQ(Take(TextInputStreamReadLine(text)).size(), 3000u);
+  for (const char* leaf : {"outside", "outside.txt"}) {
+    FILE* other = std::fopen((folder_ / leaf).c_str(), "r+b");
+    ASSERT_NE(other, nullptr);
+    std::fseek(other, 1, SEEK_SET);
+    std::fwrite("XY", 1, 2, other);
+    std::fseek(other, 40000, SEEK_SET);
+    std::fwrite("Z", 1, 1, other);
+    std::fseek(other, 5000, SEEK_SET);
+    std::fwrite("W", 1, 1, other);
+    std::fclose(other);
+  }
+  EXPECT_EQ(Take(BinaryStreamRead(reader, 3)), "XYa");
+  BinaryStreamSetPosition(reader, 0, 40000);
+  EXPECT_EQ(BinaryStreamReadByte(reader), 'Z');
+  // The text stream's own 1,024 bytes were read before the write; past them
+  // the file's new bytes come in.
+  std::string second = Take(TextInputStreamReadLine(text));
+  ASSERT_EQ(second.size(), 3000u);
+  EXPECT_EQ(second[5000 - 3002], 'W');
+}
+
+// Positions past 2 GB: Position and Length read as the low 32 bits of the
+// file's offsets, a value read back sets the same place, and EOF comes at the
+// file's real end, so a read loop ends.
+TEST_F(StreamClassesTest, FilesPastTwoGigabytesKeepTheirPlaceAndEnd) {
+  const int64_t kSize = (int64_t(1) << 31) + 8;
+  std::string path = folder_ / "huge";
+  WriteFile(path, "");
+  ASSERT_TRUE(filestest::ResizeFile(path, kSize));
+  RuntimeObject* b = Track(FolderItemOpenBinaryFile(Item("huge"), true));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(BinaryStreamGetLength(b, 0), INT32_MIN + 8);
+  BinaryStreamSetPosition(b, 0, INT32_MAX - 3);
+  EXPECT_TRUE(BinaryStreamWriteLong(b, 0x01020304));
+  EXPECT_EQ(BinaryStreamGetPosition(b, 0), INT32_MIN);
+  EXPECT_TRUE(BinaryStreamWriteLong(b, 0x05060708));
+  EXPECT_FALSE(BinaryStreamEOF(b, 0));
+  int32_t back = BinaryStreamGetPosition(b, 0);
+  EXPECT_EQ(back, INT32_MIN + 4);
+  BinaryStreamSetPosition(b, 0, INT32_MAX - 3);
+  EXPECT_EQ(BinaryStreamReadLong(b), 0x01020304);
+  EXPECT_EQ(BinaryStreamReadLong(b), 0x05060708);
+  BinaryStreamSetPosition(b, 0, back);
+  int bytes = 0;
+  while (!BinaryStreamEOF(b, 0) && bytes < 100) {
+    BinaryStreamReadByte(b);
+    ++bytes;
+  }
+  EXPECT_EQ(bytes, 4);
+  EXPECT_EQ(BinaryStreamGetPosition(b, 0), BinaryStreamGetLength(b, 0));
+  EXPECT_EQ(BinaryStreamReadLong(b), 0);
+  // Position = Length goes to the real end; the length set back is the same.
+  BinaryStreamSetPosition(b, 0, 0);
+  BinaryStreamSetPosition(b, 0, BinaryStreamGetLength(b, 0));
+  EXPECT_TRUE(BinaryStreamEOF(b, 0));
+  BinaryStreamSetLength(b, 0, BinaryStreamGetLength(b, 0));
+  EXPECT_EQ(BinaryStreamGetLength(b, 0), INT32_MIN + 8);
+  BinaryStreamClose(b);
+  RuntimeObject* in = Track(FolderItemOpenTextFile(Item("huge")));
+  ASSERT_NE(in, nullptr);
+  EXPECT_FALSE(TextInputStreamEOF(in, 0));
 }
 
 TEST_F(StreamClassesTest, ReadingAndWritingOneStream) {

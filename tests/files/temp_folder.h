@@ -9,6 +9,8 @@
 #include <windows.h>
 #else
 #include <ftw.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -70,6 +72,56 @@ class TempFolder {
 #endif
   std::string path_;
 };
+
+// Cuts or extends the file to size bytes (extended with zeros: sparse where
+// the file system can).
+inline bool ResizeFile(const std::string& path, long long size) {
+#ifdef VX_WIN32
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER at;
+  at.QuadPart = size;
+  bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  CloseHandle(h);
+  return ok;
+#else
+  return truncate64(path.c_str(), size) == 0;
+#endif
+}
+
+inline bool MakeFolder(const std::string& path) {
+#ifdef VX_WIN32
+  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+#else
+  return mkdir(path.c_str(), 0755) == 0;
+#endif
+}
+
+// Sets a folder's (or file's) modification time an hour back.
+inline bool SetModifiedLongAgo(const std::string& path) {
+#ifdef VX_WIN32
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart -= 3600ull * 10000000ull;
+  FILETIME then = {t.LowPart, t.HighPart};
+  bool ok = SetFileTime(h, nullptr, nullptr, &then) != 0;
+  CloseHandle(h);
+  return ok;
+#else
+  timeval times[2];
+  gettimeofday(&times[0], nullptr);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  return utimes(path.c_str(), times) == 0;
+#endif
+}
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");

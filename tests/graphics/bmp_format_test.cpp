@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "graphics/pictures/bmp_format.h"
+#include "graphics/pictures/files/bmp_format.h"
+#include "graphics/pictures/files/picture_paths.h"
 #include "graphics/pictures/image_format.h"
-#include "graphics/pictures/picture_paths.h"
 #include "tests/graphics/bmp_fixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ BmpSpec Indexed(int32_t w, int32_t h, int32_t bits, uint32_t compression = 0) {
   return s;
 }
 
-TEST(BmpFormat, APlainFileIsKeptInPlace) {
+TEST(BmpFormat, APlainFilesPartsAndItsPackedForm) {
   std::vector<uint8_t> f = MakeBmp(Indexed(5, 3, 8));
   vx::BmpLayout l;
   ASSERT_TRUE(vx::CheckBmpFile(f.data(), f.size(), &l));
@@ -36,7 +36,13 @@ TEST(BmpFormat, APlainFileIsKeptInPlace) {
   EXPECT_EQ(l.rowBytes, 8);
   EXPECT_EQ(l.paletteEntries, 256);
   EXPECT_EQ(l.PackedSize(), 40 + 1024 + 24);
-  EXPECT_TRUE(vx::BmpIsPackedInPlace(l));
+  EXPECT_EQ(l.pixelOffset, 14u + 40 + 1024);
+  // The headers alone are enough to check it, given the file's size.
+  vx::BmpLayout head;
+  ASSERT_TRUE(vx::CheckBmpHead(f.data(), 14 + 40 + 1024, f.size(), &head));
+  EXPECT_EQ(head.PackedSize(), l.PackedSize());
+  EXPECT_FALSE(vx::CheckBmpHead(f.data(), 14 + 40 + 1000, f.size(), &head)) << "a palette not held";
+  EXPECT_FALSE(vx::CheckBmpHead(f.data(), 14 + 40 + 1024, f.size() - 1, &head)) << "rows past the end";
   // The same bytes after the file header pass as a packed bitmap.
   vx::BmpLayout packed;
   ASSERT_TRUE(vx::CheckPackedBitmap(f.data() + 14, f.size() - 14, &packed));
@@ -53,7 +59,6 @@ TEST(BmpFormat, ShortPalettesAndCoreHeadersAreWidenedToTheFullPalette) {
   std::vector<uint8_t> f = MakeBmp(s);
   vx::BmpLayout l;
   ASSERT_TRUE(vx::CheckBmpFile(f.data(), f.size(), &l));
-  EXPECT_FALSE(vx::BmpIsPackedInPlace(l));
   std::vector<uint8_t> out(size_t(l.PackedSize()));
   vx::WritePackedBitmap(f.data(), f.size(), l, out.data());
   EXPECT_EQ(out[32], 16);  // colours used: all sixteen
@@ -136,6 +141,12 @@ TEST(BmpFormat, HeadersOutsideTheFileOrTheLimitsAreRefused) {
   for (int i = 0; i < 4; ++i) f[18 + i] = f[22 + i] = uint8_t(32767 >> (8 * i));
   EXPECT_FALSE(vx::CheckBmpFile(f.data(), f.size(), &l));
   EXPECT_FALSE(vx::CheckPackedBitmap(good.data(), 3, &l));
+  // A run-length file of a few bytes cannot ask for rows of 100 MB.
+  BmpSpec rle = Indexed(2, 2, 8, 1);
+  std::vector<uint8_t> r = MakeBmp(rle);
+  ASSERT_TRUE(vx::CheckBmpFile(r.data(), r.size(), &l));
+  for (int i = 0; i < 4; ++i) r[18 + i] = r[22 + i] = uint8_t(10000 >> (8 * i));
+  EXPECT_FALSE(vx::CheckBmpFile(r.data(), r.size(), &l));
 }
 
 TEST(BmpFormat, SavePathsKeepAListedExtensionAndAddTheDefault) {

@@ -144,6 +144,26 @@ TEST(GraphicsDraw, PixelsReadAndWriteColours) {
   EXPECT_EQ(graphicsPixelGetter(c.g(), 0, 0), kWhite);
 }
 
+// Every pen and brush a drawing makes is given back: more shapes than the
+// process may hold GDI objects at once (65,536 here) still draw in their
+// colour to the last one.
+TEST(GraphicsDraw, EveryShapeGivesBackItsPenAndBrush) {
+  OffscreenCanvas c(16, 16);
+  graphicsForeColorSetter(c.g(), 0, 0x00FF00);
+  for (int i = 0; i < 70000; ++i) {
+    RuntimeGraphicsDrawLine(c.g(), 0, 0, 1, 0);
+    if (i % 4 == 0) {
+      RuntimeGraphicsDrawRect(c.g(), 0, 2, 3, 3);
+      RuntimeGraphicsFillOval(c.g(), 0, 6, 3, 3);
+    }
+  }
+  graphicsForeColorSetter(c.g(), 0, 0xFF0000);
+  RuntimeGraphicsDrawLine(c.g(), 8, 8, 12, 8);
+  RuntimeGraphicsFillRect(c.g(), 8, 10, 3, 3);
+  EXPECT_EQ(c.At(10, 8), 0xFF0000u);
+  EXPECT_EQ(c.At(9, 11), 0xFF0000u);
+}
+
 TEST(GraphicsDraw, IconsDrawNothing) {
   OffscreenCanvas c(40, 40);
   graphicsDrawStopIcon(c.g(), 0, 0);

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "base/strings/string.h"
-#include "files/folderitem/folder_item.h"
 #include "files/folderitem/file_dialogs.h"
+#include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/files/picture_files.h"
+#include "graphics/pictures/images/stored_picture_image.h"
 #include "graphics/pictures/picture_object.h"
 #include "graphics/pictures/rgb_surface.h"
-#include "graphics/pictures/stored_picture_image.h"
 #include "runtime/objects/objects.h"
 #include "tests/files/temp_folder.h"
 #include "tests/graphics/bmp_fixture.h"
@@ -337,6 +337,16 @@ TEST_F(PictureFiles, JpegThroughTheSystemCodecs) {
     EXPECT_EQ(vx::FolderItemPath(k), dir_ / name);
     vx::ReleaseObject(k);
   }
+  // The same in memory, as database columns keep it.
+  std::string jpeg;
+  ASSERT_TRUE(vx::PictureJpegBytes(p, &jpeg));
+  EXPECT_EQ(uint8_t(jpeg[0]), 0xFF);
+  RuntimeObject* fromBytes = vx::NewPictureFromImageBytes(jpeg.data(), jpeg.size());
+  ASSERT_NE(fromBytes, nullptr);
+  EXPECT_EQ(pictureWidthGetter(fromBytes, 0), 32);
+  vx::ReleaseObject(fromBytes);
+  EXPECT_EQ(vx::NewPictureFromImageBytes(jpeg.data(), 10), nullptr) << "a cut stream";
+  EXPECT_FALSE(vx::PictureJpegBytes(nullptr, &jpeg));
   // A file the codecs do not know gives nil.
   EXPECT_EQ(Open(Write("text.png", {'h', 'e', 'l', 'l', 'o'})), nullptr);
   vx::ReleaseObject(back);

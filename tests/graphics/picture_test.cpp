@@ -155,11 +155,12 @@ TEST(Pictures, ZeroOrNegativeSizesDrawNothing) {
 TEST(Pictures, APictureOfNoSizeHasNoPixelsAndNoGraphics) {
   OffscreenCanvas c(16, 16);
   c.Clear(kBlue);
+  // A size below 0 is taken as 0; the other side keeps its size.
   for (auto size : {std::pair<int32_t, int32_t>{0, 10}, {10, 0}, {-5, -5}, {10, -10}}) {
     TestPicture pic(size.first, size.second, 24);
     EXPECT_EQ(pic.g(), nullptr);
-    EXPECT_GE(pictureWidthGetter(pic.p(), 0), 0);
-    EXPECT_GE(pictureHeightGetter(pic.p(), 0), 0);
+    EXPECT_EQ(pictureWidthGetter(pic.p(), 0), size.first < 0 ? 0 : size.first);
+    EXPECT_EQ(pictureHeightGetter(pic.p(), 0), size.second < 0 ? 0 : size.second);
     Draw(c.g(), pic.p(), 0, 0, 10, 10, 0, 0, 10, 10);
   }
   TestPicture odd(4, 4, 3);  // a depth no bitmap has

@@ -9,23 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "files/folderitem/folder_item_routines.h"
 #include "runtime/entry/routine_prototypes.h"
-#include "runtime/objects/objects.h"
-#include "system/cursors/cursors.h"
-#include "system/dates/date.h"
-#include "system/encodings/text_encoding.h"
-#include "system/input/keyboard_routines.h"
-#include "system/screens/screens.h"
-#include "ui/controls/classes/control_routines.h"
-#include "ui/controls/timers/timer_list.h"
-#include "ui/windows/window_routines.h"
-#if VX_WIN32
-#include "graphics/pictures/picture_object.h"
-#include "graphics/port/graphics_object.h"
-#include "ui/controls/edit/edit_field.h"
-#include "ui/windows/window_drawing.h"
-#endif
 
 namespace accessor_probe {
 
@@ -112,7 +96,7 @@ TEST(AccessorShapes, EveryBuiltAccessorTakesObjectParameterAndValue) {
     bool getter = EndsWith(s.name, "Getter"), setter = EndsWith(s.name, "Setter");
     if (!getter && !setter) continue;
     EXPECT_TRUE(s.declared) << s.name
-                            << " has no declaration here: declare it in its family's header and include that header";
+                            << " has no prototype in the table";
     if (!s.declared) continue;
     if (getter) {
       EXPECT_TRUE(s.getterShape) << s.name << " does not take (object, parameter)";

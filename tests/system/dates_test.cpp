@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <string>
 
@@ -125,10 +126,22 @@ TEST(Date, TotalSecondsOutsideTheRange) {
   EXPECT_EQ(d.Get(kYear), 1601);
   dateTotalSecondsSetter(d.obj(), 0, -9.6e9);  // just before 1601
   EXPECT_EQ(d.Ymd(), "1601-01-01 00:00:00");
+  // A date never set reads as now: the local time of the C library's clock,
+  // read before and after, to the second.
+  time_t first = std::time(nullptr);
   TestDate fresh;
   dateTotalSecondsSetter(fresh.obj(), 0, std::nan(""));
   EXPECT_EQ(fresh.d.set, 1);
-  EXPECT_GE(fresh.Get(kYear), 2020);
+  std::string now = fresh.Ymd();
+  time_t last = std::time(nullptr);
+  auto local = [](time_t t) {
+    std::tm c = *std::localtime(&t);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &c);
+    return std::string(buf);
+  };
+  EXPECT_GE(now, local(first));
+  EXPECT_LE(now, local(last));
 }
 
 TEST(Date, MonthCarries) {

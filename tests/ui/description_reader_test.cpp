@@ -2,6 +2,7 @@
 // text rules of the property types.
 #include <gtest/gtest.h>
 
+#include "base/memory/memory.h"
 #include "base/strings/string.h"
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/properties.h"
@@ -16,12 +17,15 @@ namespace {
 std::string T(RuntimeString* s) { return std::string(vx::str::text(s), vx::str::length(s)); }
 }
 
+// Every string read (pairs, control pairs, the four of a binding) is given
+// back when the description is freed: the small-block count returns.
 TEST(DescriptionReader, ReadsPairsControlsAndBindings) {
   StreamWriter w;
   w.Number(2).Number(5).Text("Title").Text("Hello").Text("Frame").Text("1");
   w.Number(1).Number(18).Number(2).Text("Name").Text("PushButton1").Text("Index").Text("-2147483648");
-  w.Number(1).Number(0).Text("a").Number(1).Text("b").Number(7).Text("").Text("Value");
+  w.Number(1).Number(0).Text("a").Number(1).Text("b").Number(7).Text("Text").Text("Value");
   std::vector<unsigned char> d = w.Description();
+  int32_t before = RuntimeDebugMemoryUsed();
   WindowDescription out;
   const char* problem = nullptr;
   ASSERT_TRUE(ReadWindowDescription(d.data(), static_cast<uint32_t>(d.size()), &out, &problem)) << problem;
@@ -36,7 +40,11 @@ TEST(DescriptionReader, ReadsPairsControlsAndBindings) {
   EXPECT_EQ(out.bindings[0].target, 1);
   EXPECT_EQ(out.bindings[0].binderClass, 7);
   EXPECT_EQ(T(out.bindings[0].targetPart), "Value");
+  EXPECT_EQ(T(out.bindings[0].sourcePart), "Text");
+  EXPECT_EQ(T(out.bindings[0].sourceArgument), "a");
+  EXPECT_EQ(T(out.bindings[0].targetArgument), "b");
   FreeWindowDescription(&out);
+  EXPECT_EQ(RuntimeDebugMemoryUsed(), before);
 }
 
 TEST(DescriptionReader, DamageIsRefusedWithAMessage) {

@@ -175,6 +175,19 @@ TEST_F(DispatchTest, ShiftTabGoesBackwardsAndHiddenPanesAreSkipped) {
   EXPECT_EQ(w->FocusPane(), PaneOf("B"));  // the last one, Other being hidden
 }
 
+// Tab passes over a disabled pane as over a hidden one; disabling the focus
+// pane takes the focus from it.
+TEST_F(DispatchTest, TabSkipsDisabledPanesAndDisablingTakesTheFocus) {
+  WindowPane* w = AsWindow(window)->pane;
+  SetFocusPane(PaneOf("A"));
+  PaneOf("B")->Command(kCommandDisable);
+  EXPECT_TRUE(Key(VK_TAB));
+  EXPECT_EQ(w->FocusPane(), PaneOf("Other"));
+  PaneOf("Other")->Command(kCommandDisable);
+  EXPECT_EQ(vx::ui::FocusPane(), nullptr);
+  EXPECT_EQ(w->FocusPane(), nullptr);
+}
+
 TEST_F(DispatchTest, ControlTabIsNotUsedForFocus) {
   BYTE keys[256];
   GetKeyboardState(keys);

@@ -92,12 +92,26 @@ TEST_F(PaneTest, WindowClassesCarryThePanePointer) {
   EXPECT_FALSE(IsWindow(bh));
 }
 
+// The control is made 200 pixels tall whatever the pane's height: its list
+// drops as far as that of a combo box made 200 tall by hand, not as one made
+// with the 20 asked for.
 TEST_F(PaneTest, ComboBoxIsAlways200PixelsTall) {
   WindowPane* w = new WindowPane(nullptr, R(100, 100, 300, 400), 0, true, false, false);
   NativeControlPane* c = new NativeControlPane(w, 0, R(10, 10, 30, 100), CBS_DROPDOWNLIST, "COMBOBOX", "");
-  RECT r;
-  SendMessageA(c->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
-  EXPECT_GT(r.bottom - r.top, 100);  // the drop-down list gets the height, not the 20 asked for
+  auto dropped = [](HWND combo) {
+    RECT r;
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.bottom - r.top;
+  };
+  auto made = [&](int height) {
+    HWND h = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 90, height, w->Handle(), nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    int d = dropped(h);
+    DestroyWindow(h);
+    return d;
+  };
+  EXPECT_EQ(dropped(c->Handle()), made(200));
+  EXPECT_NE(dropped(c->Handle()), made(20));
   w->Close();
 }
 
@@ -233,6 +247,27 @@ TEST_F(PaneTest, SizeLimitsMoveTheDraggedEdge) {
   RECT u = {0, 0, 5, 5};
   ApplySizeLimits(none, WMSZ_RIGHT, 10, 10, &u);
   EXPECT_EQ(u.right, 5);
+  // A rectangle too small both ways grows to 100 x 50 of client: the width
+  // at the left side when a left edge or corner is dragged, else at the right;
+  // the height at the top when a top edge or corner is, else at the bottom.
+  struct Drag {
+    int edge;
+    RECT want;
+  };
+  const Drag kDrags[] = {
+      {WMSZ_LEFT, {310, 500, 420, 560}},       {WMSZ_RIGHT, {400, 500, 510, 560}},
+      {WMSZ_TOP, {400, 460, 510, 520}},        {WMSZ_BOTTOM, {400, 500, 510, 560}},
+      {WMSZ_TOPLEFT, {310, 460, 420, 520}},    {WMSZ_TOPRIGHT, {400, 460, 510, 520}},
+      {WMSZ_BOTTOMLEFT, {310, 500, 420, 560}}, {WMSZ_BOTTOMRIGHT, {400, 500, 510, 560}},
+  };
+  for (const Drag& d : kDrags) {
+    RECT small = {400, 500, 420, 520};  // client 10 x 10 with non-client 10 x 10
+    ApplySizeLimits(l, d.edge, 10, 10, &small);
+    EXPECT_EQ(small.left, d.want.left) << d.edge;
+    EXPECT_EQ(small.top, d.want.top) << d.edge;
+    EXPECT_EQ(small.right, d.want.right) << d.edge;
+    EXPECT_EQ(small.bottom, d.want.bottom) << d.edge;
+  }
 }
 
 TEST_F(PaneTest, FocusMovesWithLostBeforeGained) {

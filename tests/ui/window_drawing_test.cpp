@@ -20,6 +20,7 @@
 #include "runtime/objects/class_table.h"
 #include "runtime/objects/objects.h"
 #include "tests/ui/description_builder.h"
+#include "tests/ui/screen_pixels.h"
 #include "ui/panes/pane.h"
 #include "ui/panes/pane_state.h"
 #include "ui/windows/view_window.h"
@@ -110,16 +111,8 @@ void AddHook(ClassRecord* cls, const char* name, void* routine) {
   str::release(s);
 }
 
-COLORREF Device(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-COLORREF ScreenPixel(HWND h, int x, int y) {
-  POINT p = {x, y};
-  ClientToScreen(h, &p);
-  HDC screen = GetDC(nullptr);
-  COLORREF c = GetPixel(screen, p.x, p.y);
-  ReleaseDC(nullptr, screen);
-  return c;
-}
+using uitest::Device;
+using uitest::ScreenPixel;
 
 // Drawing outside a paint reaches the display when the system next flushes
 // the window, which it does at most every few tens of milliseconds: the pixel

@@ -139,10 +139,9 @@ TEST_F(WindowTest, OpensTheWindowWithItsControlsInDescriptionOrder) {
   RuntimeObject* w = RuntimeCreateWindow(d.data(), &variable);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(variable, w);
-  ASSERT_EQ(gEvents.size(), 3u);
-  EXPECT_EQ(gEvents[0], "First Open");
-  EXPECT_EQ(gEvents[1], "Second Open");
-  EXPECT_EQ(gEvents[2], "window Open");
+  // The size the window was made with, reported when it is first shown, is
+  // no resize.
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"First Open", "Second Open", "window Open"}));
   // The window tree: a visible "VXWindow" with the title, client 300 x 200 at 50, 60.
   HWND h = reinterpret_cast<HWND>(windowHWNDGetter(w, 0));
   ASSERT_TRUE(IsWindow(h));
@@ -283,6 +282,15 @@ TEST_F(WindowTest, LockRulesAfterAResize) {
   EXPECT_EQ(p.y, 70);
   EXPECT_FALSE(gEvents.empty());
   EXPECT_EQ(gEvents.back(), "Resized");
+  // A size report that changes nothing (a restore to the same size) still
+  // runs Resized, and moves nothing.
+  gEvents.clear();
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(w, 0));
+  RECT client;
+  GetClientRect(h, &client);
+  SendMessageA(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Resized"}));
+  EXPECT_EQ(ctlPosGetter(ctl("Move"), 0), 50);
   RuntimeCloseWindow(w);
   ReleaseObject(w);
 }
@@ -423,8 +431,7 @@ TEST_F(WindowTest, MembersThatAreNotControlsGetNoPaneAndNoOpen) {
   EXPECT_EQ(t->cls, plain);
   EXPECT_EQ(t->window, w);
   EXPECT_EQ(windowControlCountGetter(w, 0), 1);
-  ASSERT_EQ(gEvents.size(), 2u);
-  EXPECT_EQ(gEvents[0], "First Open");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"First Open", "window Open"}));
   str::release(name);
   RuntimeCloseWindow(w);
   ReleaseObject(w);
@@ -517,6 +524,35 @@ void CreateCommandPane(RuntimeObject* o) {
   c->pane = p;
 }
 }  // namespace
+
+// A window whose menu bar is hidden hides the taskbar while it is active:
+// the application losing activation shows it, gaining it hides it again. The
+// virtual display has no taskbar: the test puts one of that class up.
+TEST_F(WindowTest, TheTaskbarIsHiddenAgainWhenTheApplicationComesBack) {
+  WNDCLASSA tray = {};
+  tray.lpfnWndProc = DefWindowProcA;
+  tray.hInstance = GetModuleHandleA(nullptr);
+  tray.lpszClassName = "Shell_TrayWnd";
+  RegisterClassA(&tray);
+  HWND bar = CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 10, nullptr,
+                             nullptr, tray.hInstance, nullptr);
+  ASSERT_NE(bar, nullptr);
+  uitest::Pairs pairs = WindowPairs();
+  pairs.push_back({"MenuBarVisible", "False"});
+  std::vector<unsigned char> d = Describe(0, pairs, {});
+  RuntimeObject* win = RuntimeCreateWindow(d.data(), nullptr);
+  ASSERT_NE(win, nullptr);
+  HWND h = reinterpret_cast<HWND>(windowHWNDGetter(win, 0));
+  SendMessageA(h, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_FALSE(IsWindowVisible(bar));
+  SendMessageA(h, WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_TRUE(IsWindowVisible(bar));
+  SendMessageA(h, WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_FALSE(IsWindowVisible(bar));
+  RuntimeCloseWindow(win);
+  ReleaseObject(win);
+  DestroyWindow(bar);
+}
 
 TEST_F(WindowTest, ActivationFiresTheEventsAndTellsThePanes) {
   ClassRecord* w = NewClassRecord("ActivatingWindow");

@@ -157,15 +157,27 @@ TEST_F(ArrayTest, AWriteWhoseStorageCannotBeDescribedRaisesInsteadOfAShortBlock)
   RuntimeDisposeIntArray(m);
 }
 
-TEST_F(ArrayTest, MultiIndexReadsCheckEveryIndexEvenThroughMissingParts) {
+// The first index is always checked; past a part of the array that does not
+// exist yet the read checks nothing more and yields the default, reading no
+// memory. Through parts that exist every index is checked.
+TEST_F(ArrayTest, MultiIndexReadsThroughMissingPartsCheckNoMoreAndGiveTheDefault) {
   ArrayDescriptor* a = Make({2, 3, 4});
   // Nothing written: the path is missing from the first index on.
   RuntimeArrayStartReadAccess(a, 1);
-  EXPECT_TRUE(Call(RuntimeArrayAddReadIndex, a, 4).Raised(kOOB));
+  EXPECT_FALSE(Call(RuntimeArrayAddReadIndex, a, 4).Raised(kOOB));
+  EXPECT_FALSE(Call(RuntimeReadIntArray, a, 5).Raised(kOOB));
+  RuntimeArrayStartReadAccess(a, 1);
+  RuntimeArrayAddReadIndex(a, INT32_MIN);
+  EXPECT_EQ(RuntimeReadIntArray(a, INT32_MAX), 0);
   RuntimeArrayStartReadAccess(a, 1);
   RuntimeArrayAddReadIndex(a, 3);
-  EXPECT_TRUE(Call(RuntimeReadIntArray, a, 5).Raised(kOOB));
-  EXPECT_TRUE(Call(RuntimeReadIntArray, a, -1).Raised(kOOB));
+  EXPECT_FALSE(Call(RuntimeReadIntArray, a, -1).Raised(kOOB));
+  RuntimeArrayStartReadAccess(a, 0);
+  RuntimeArrayAddReadIndex(a, 9);
+  EXPECT_EQ(RuntimeReadStringArray(a, 9), nullptr);
+  RuntimeArrayStartReadAccess(a, 0);
+  RuntimeArrayAddReadIndex(a, 9);
+  EXPECT_EQ(RuntimeReadDoubleArray(a, -9), 0.0);
   RuntimeArrayStartReadAccess(a, 1);
   RuntimeArrayAddReadIndex(a, 3);
   EXPECT_EQ(RuntimeReadIntArray(a, 4), 0);
@@ -185,6 +197,12 @@ TEST_F(ArrayTest, MultiIndexReadsCheckEveryIndexEvenThroughMissingParts) {
   RuntimeArrayStartReadAccess(a, 2);
   RuntimeArrayAddReadIndex(a, 1);
   EXPECT_TRUE(Call(RuntimeReadIntArray, a, 5).Raised(kOOB));
+  RuntimeArrayStartReadAccess(a, 2);
+  EXPECT_TRUE(Call(RuntimeArrayAddReadIndex, a, 4).Raised(kOOB));  // the top part exists
+  // Row 0 of plane 2 is missing (only row 1 was written): no check after it.
+  RuntimeArrayStartReadAccess(a, 2);
+  RuntimeArrayAddReadIndex(a, 0);
+  EXPECT_FALSE(Call(RuntimeReadIntArray, a, 5).Raised(kOOB));
   RuntimeDisposeIntArray(a);
 }
 
@@ -582,15 +600,19 @@ TEST_F(ArrayTest, TwoThreadsSortAtOnce) {
     RuntimeIntArrayAppend(x, (k * 7919) % 10007);
     RuntimeIntArrayAppend(y, -((k * 104729) % 10009));
   }
+  // What each sort must give: its own elements, in order.
+  std::vector<int32_t> wantX(VectorData<int32_t>(x->vector), VectorData<int32_t>(x->vector) + 20000);
+  std::vector<int32_t> wantY(VectorData<int32_t>(y->vector), VectorData<int32_t>(y->vector) + 20000);
+  std::sort(wantX.begin(), wantX.end());
+  std::sort(wantY.begin(), wantY.end());
   std::thread t1([&] { RuntimeIntArraySort(x); });
   std::thread t2([&] { RuntimeIntArraySort(y); });
   t1.join();
   t2.join();
-  for (ArrayDescriptor* a : {x, y}) {
-    const int32_t* d = VectorData<int32_t>(a->vector);
-    EXPECT_TRUE(std::is_sorted(d, d + 20000));
-    RuntimeDisposeIntArray(a);
-  }
+  EXPECT_EQ(std::vector<int32_t>(VectorData<int32_t>(x->vector), VectorData<int32_t>(x->vector) + 20000), wantX);
+  EXPECT_EQ(std::vector<int32_t>(VectorData<int32_t>(y->vector), VectorData<int32_t>(y->vector) + 20000), wantY);
+  RuntimeDisposeIntArray(x);
+  RuntimeDisposeIntArray(y);
 }
 
 // ---- the vector beneath ----

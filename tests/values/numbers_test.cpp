@@ -188,11 +188,17 @@ TEST_F(Numbers, RndFollowsTheMinimalStandardGenerator) {
   }
 }
 
+// Ticks are the system's millisecond count in 16 ms units; Microseconds the
+// same count (unsigned) times 1000: both read between two readings of it.
 TEST_F(Numbers, Clocks) {
+  uint32_t before = vx::num::PlatformMillisecondTicks();
   int32_t t = RuntimeTicks();
   double us = RuntimeMicroseconds();
-  EXPECT_GE(t, 0);
-  EXPECT_GE(us, 0);
+  uint32_t after = vx::num::PlatformMillisecondTicks();
+  ASSERT_LE(before, after) << "the millisecond count wrapped during the test";
+  EXPECT_GE(t, static_cast<int32_t>(before >> 4));
+  EXPECT_LE(t, static_cast<int32_t>(after >> 4));
+  EXPECT_GE(us, before * 1000.0);
+  EXPECT_LE(us, after * 1000.0);
   EXPECT_EQ(std::fmod(us, 1000.0), 0);
-  EXPECT_LE(t, RuntimeTicks());
 }

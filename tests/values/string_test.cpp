@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/memory/memory.h"
 #include "base/strings/string.h"
@@ -35,11 +37,14 @@ TEST(String, RecordLayoutOfBuiltStrings) {
   EXPECT_EQ(std::memcmp(s->buffer + 1, "hello", 5), 0);
   str::release(s);
 
-  std::string long300(300, 'x');
-  RuntimeString* l = str::make(long300.data(), 300);
-  EXPECT_EQ(l->buffer[0], 255) << "the length byte saturates";
-  EXPECT_EQ(std::strlen(str::text(l)), 300u);
-  str::release(l);
+  // The length byte is the length up to 255, and 255 from there on.
+  for (int32_t n : {254, 255, 256, 257, 300, 511, 512}) {
+    std::string text(static_cast<size_t>(n), 'x');
+    RuntimeString* l = str::make(text.data(), n);
+    EXPECT_EQ(l->buffer[0], n < 255 ? n : 255) << n;
+    EXPECT_EQ(std::strlen(str::text(l)), static_cast<size_t>(n));
+    str::release(l);
+  }
 }
 
 TEST(String, ReleaseReturnsEveryByte) {
@@ -49,6 +54,39 @@ TEST(String, ReleaseReturnsEveryByte) {
   str::release(s);
   str::release(t);
   EXPECT_EQ(RuntimeDebugMemoryUsed(), before);
+}
+
+// A long string's record may come off the free list from just before the
+// place its buffer is carved from. Its release still gives back the two blocks
+// it has (a release taking them for one block frees an address that was never
+// allocated, and leaks).
+TEST(String, ALongStringWhoseRecordLiesBeforeItsBufferIsStillTwoBlocks) {
+  // A record and a block of the buffer's size side by side, both given back:
+  // the string built next takes that block for its buffer and that record.
+  constexpr int32_t kBuffer = 243;  // the buffer of 241 bytes of text
+  std::vector<std::pair<void*, void*>> kept;
+  for (;;) {
+    void* record = SmallAllocate(16, false);
+    void* block = SmallAllocate(kBuffer, false);
+    if (block == static_cast<char*>(record) + 16) {
+      SmallFree(block, kBuffer);
+      SmallFree(record, 16);
+      break;
+    }
+    kept.emplace_back(record, block);
+  }
+  int32_t before = RuntimeDebugMemoryUsed();
+  std::string text(241, 'q');
+  RuntimeString* s = str::make(text.data(), 241);
+  EXPECT_NE(s->buffer, reinterpret_cast<unsigned char*>(s + 1));
+  EXPECT_EQ(std::string(str::text(s)), text);
+  EXPECT_EQ(RuntimeDebugMemoryUsed(), before + 16 + kBuffer);
+  str::release(s);
+  EXPECT_EQ(RuntimeDebugMemoryUsed(), before);
+  for (auto& k : kept) {
+    SmallFree(k.second, kBuffer);
+    SmallFree(k.first, 16);
+  }
 }
 
 TEST(String, ShortAndLongFormsAroundTheSmallBlockLimit) {

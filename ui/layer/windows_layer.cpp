@@ -5,6 +5,7 @@
 #include "base/memory/assertion.h"
 #include "files/folderitem/file_dialogs.h"
 #include "graphics/color/select_color.h"
+#include "graphics/printing/print_dialog.h"
 #include "runtime/loop/event_loop.h"
 #include "runtime/startup/startup.h"
 #include "system/system_layer.h"
@@ -90,6 +91,7 @@ void InstallWindows() {
   SetMessageOwner(MessageOwner);
   SetFileDialogOwner(FileDialogOwner);
   SetColorDialogOwner(ui::DialogOwner);
+  SetPrintDialogOwner(ui::DialogOwner);
   InstallSystemServices();
 }
 

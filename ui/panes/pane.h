@@ -15,8 +15,10 @@
 //    control->pane (ui/windows/control_class.h has a helper doing all three).
 //  - Fire the control's events with vx::ui::Fire* (ui/dispatch/fire.h); after a
 //    handler returns, stop when window()->Closing() is true.
-//  - The window owns its panes: they are deleted when it closes. A pane that
-//    wants the keyboard answers true from AcceptsFocus and handles KeyDown.
+//  - The window owns its panes: they are deleted when it has closed and no
+//    use of it is left (PaneInUse, below). A routine of the pane's that fires
+//    an event from outside a window message holds a PaneInUse itself. A pane
+//    that wants the keyboard answers true from AcceptsFocus and handles KeyDown.
 // Rectangles are in the coordinates of the top-level window's client area.
 #pragma once
 #include <windows.h>
@@ -237,6 +239,8 @@ class WindowPane : public Pane {
   // The frame's part of the key routing (the untranslated virtual key).
   virtual bool WindowKeyDown(int virtualKey, int modifiers) { return false; }
   virtual bool Closing() const { return false; }
+  // While this window is active the taskbar is hidden (its menu bar is).
+  virtual bool HidesTaskbar() const { return false; }
 
   // An MDI child's procedure takes its handle at WM_CREATE, before the
   // creation call returns.

@@ -189,11 +189,15 @@ WindowPane* HoveredWindow() { return gHovered; }
 
 void SetFocusPane(Pane* p) {
   if (p == gFocus) return;
+  // Focus lost and gained may run application code that closes a window.
+  PaneInUse holdNew(p);
   if (Pane* old = gFocus) {
+    PaneInUse holdOld(old);
     gFocus = nullptr;
     if (old->Window() && old->Window()->FocusPane() == old) old->Window()->SetFocusPaneField(nullptr);
     old->FocusLost();
   }
+  if (p && p->Window() && p->Window()->Closing()) return;
   if (!gFocus && p) {
     gFocus = p;
     if (p->Window()) p->Window()->SetFocusPaneField(p);

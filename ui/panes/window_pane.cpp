@@ -229,7 +229,10 @@ void WindowPane::DeleteWhenUnused() {
 
 void WindowPane::LastUseEnded() {
   if (panesPending_) DestroyPanes();
-  if (deletePending_) delete this;
+  if (deletePending_) {
+    deletePending_ = false;  // a use during the deletion ends again here
+    delete this;
+  }
 }
 
 POINT WindowPane::ClientOrigin() const {
@@ -407,6 +410,7 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
       } else {
         OutputDebugStringA("Activate SDI");
         SendApplicationEvent("Activate");
+        if (w->HidesTaskbar()) ShowTaskbar(false);
       }
       return false;
     case WM_MDIACTIVATE:

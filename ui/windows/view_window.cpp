@@ -158,6 +158,8 @@ void RuntimeViewWindow::ApplyMenuBarVisible() {
   }
 }
 
+bool RuntimeViewWindow::HidesTaskbar() const { return !closing_ && !AsWindow(window_)->menuBarVisible; }
+
 void RuntimeViewWindow::Activate() {
   if (closing_) return;
   ApplyMenuBarVisible();
@@ -209,20 +211,22 @@ void RuntimeViewWindow::Resized() {
   int dv = (now.bottom - now.top) - (w->lastBounds.bottom - w->lastBounds.top);
   w->lastBounds = now;
   w->bounds = now;
-  // Windows reports the first size when the window is first shown: no change, no event.
-  if (!dh && !dv) return;
-  {
-    ForEachControl(w, [&](RuntimeObject* o) {
-      ControlObject* c = AsControl(o);
-      if (!c->lockRight && !c->lockBottom) return true;
-      Rect16 r = c->bounds;
-      if (c->lockRight) r = Offset(r, c->lockLeft ? 0 : dh, 0, dh, 0);
-      if (c->lockBottom) r = Offset(r, 0, c->lockTop ? 0 : dv, 0, dv);
-      c->bounds = r;
-      if (c->pane) c->pane->SetBounds(r, true);
-      return !closing_;
-    });
-  }
+  // The system reports the size a window was made with once, when it is first
+  // shown: that is no resize. Every other report runs Resized, also one that
+  // changes nothing (a restore to the same size).
+  bool madeWith = !sizeReported_ && !dh && !dv;
+  sizeReported_ = true;
+  if (madeWith) return;
+  ForEachControl(w, [&](RuntimeObject* o) {
+    ControlObject* c = AsControl(o);
+    if (!c->lockRight && !c->lockBottom) return true;
+    Rect16 r = c->bounds;
+    if (c->lockRight) r = Offset(r, c->lockLeft ? 0 : dh, 0, dh, 0);
+    if (c->lockBottom) r = Offset(r, 0, c->lockTop ? 0 : dv, 0, dv);
+    c->bounds = r;
+    if (c->pane) c->pane->SetBounds(r, true);
+    return !closing_;
+  });
   if (!closing_) Fire(window_, WindowEvents().resized);
 }
 

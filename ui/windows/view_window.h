@@ -31,6 +31,7 @@ class RuntimeViewWindow : public WindowPane {
   void CloseRequested() override;
   bool WindowKeyDown(int virtualKey, int modifiers) override;
   bool Closing() const override { return closing_; }
+  bool HidesTaskbar() const override;
   void Close() override;  // runs the close sequence without asking CancelClose
 
   RuntimeObject* WindowObjectRef() const { return window_; }
@@ -44,6 +45,7 @@ class RuntimeViewWindow : public WindowPane {
   RuntimeObject* window_;
   bool closing_ = false;
   bool captured_ = false;
+  bool sizeReported_ = false;  // the first size report, of the size made with, came
   RuntimeObject** variable_;
   RuntimeViewWindow* nextView_ = nullptr;
   RuntimeObject** kept_ = nullptr;

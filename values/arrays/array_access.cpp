@@ -103,9 +103,10 @@ inline bool AtLastDimension(ArrayDescriptor* array, int line) {
 }
 
 // The vector an element read at the last dimension comes from (nil: the
-// default), after checking i; raises when i is outside the bound.
+// default). Through a part that exists, i is checked (raising when outside the
+// bound); past a missing part nothing is checked.
 inline Vector* ReadTarget(ArrayDescriptor* array, int32_t i, int line) {
-  if (!AtLastDimension(array, line)) return nullptr;
+  if (!AtLastDimension(array, line) || !array->accessVector) return nullptr;
   if (Outside(i, array->upperBounds[array->accessLevel])) RaiseOutOfBounds();
   return array->accessVector;
 }
@@ -116,8 +117,10 @@ inline Vector* WriteTarget(ArrayDescriptor* array, int32_t i, int line) {
   return array->accessVector;
 }
 
-void ApplyReadIndex(ArrayDescriptor* array, Vector* from, int32_t i) {
-  if (Outside(i, array->upperBounds[array->accessLevel])) RaiseOutOfBounds();
+// An index applied past a missing part is not checked: the read yields the
+// default whatever the remaining indices are.
+void ApplyReadIndex(ArrayDescriptor* array, Vector* from, int32_t i, bool check) {
+  if (check && Outside(i, array->upperBounds[array->accessLevel])) RaiseOutOfBounds();
   array->accessVector = from && i < from->count ? VectorData<Vector*>(from)[i] : nullptr;
   ++array->accessLevel;
 }
@@ -219,12 +222,12 @@ void RuntimeDirectWriteObjectArray(ArrayDescriptor* array, int32_t i, RuntimeObj
 void RuntimeArrayStartReadAccess(ArrayDescriptor* array, int32_t i) {
   if (!CanStart(array, 1200)) return;
   array->accessLevel = 0;
-  ApplyReadIndex(array, array->vector, i);
+  ApplyReadIndex(array, array->vector, i, true);
 }
 
 void RuntimeArrayAddReadIndex(ArrayDescriptor* array, int32_t i) {
   if (!CanAddIndex(array, 1210)) return;
-  ApplyReadIndex(array, array->accessVector, i);
+  ApplyReadIndex(array, array->accessVector, i, array->accessVector != nullptr);
 }
 
 void RuntimeArrayStartWriteAccess(ArrayDescriptor* array, int32_t i) {

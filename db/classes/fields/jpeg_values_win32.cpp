@@ -12,8 +12,8 @@
 #include "db/tables/record_format.h"
 #include "files/folderitem/folder_item.h"
 #include "files/folderitem/folder_item_routines.h"
-#include "graphics/pictures/picture_codecs.h"
-#include "graphics/pictures/picture_files.h"
+#include "graphics/pictures/files/picture_codecs.h"
+#include "graphics/pictures/files/picture_files.h"
 #include "graphics/pictures/picture_object.h"
 #include "runtime/objects/objects.h"
 

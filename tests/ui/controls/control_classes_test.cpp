@@ -68,8 +68,11 @@ namespace {
 std::vector<std::string> gEvents;
 
 std::string NameOf(RuntimeObject* o) {
+  if (!IsControlObject(o)) return "timer";  // a Timer is no Control: it has no control name
   return std::string(str::text(AsControl(o)->name), str::length(AsControl(o)->name));
 }
+void OnOpen(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Open"); }
+void OnClose(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Close"); }
 void OnAction(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Action"); }
 void OnChange(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " Change"); }
 void OnValueChanged(RuntimeObject* o) { gEvents.push_back(NameOf(o) + " ValueChanged"); }
@@ -93,9 +96,10 @@ void CloseIfAsked(RuntimeObject* o, const std::string& event) {
   RuntimeCloseWindow(gWindow);
   if (gPassAfterClose) DisposeDeferred();
 }
+bool gTakeAfterClose = false;
 uint32_t OnClosingMouseDown(RuntimeObject* o, int32_t, int32_t) {
   CloseIfAsked(o, "MouseDown");
-  return 0;  // not taken: the panes below would be offered the click
+  return gTakeAfterClose;  // not taken: the panes below would be offered the click
 }
 void OnClosingMouseMove(RuntimeObject* o, int32_t, int32_t) { CloseIfAsked(o, "MouseMove"); }
 void OnClosingPaint(RuntimeObject* o, RuntimeObject*) { CloseIfAsked(o, "Paint"); }
@@ -156,6 +160,10 @@ struct ControlClasses : ::testing::Test {
       if (std::string(kind) == "Canvas") {
         AddHook(cls, "MouseDown", reinterpret_cast<void*>(OnMouseDown));
         AddHook(cls, "MouseUp", reinterpret_cast<void*>(OnMouseUp));
+      }
+      if (std::string(kind) == "Timer") {
+        AddHook(cls, "Open", reinterpret_cast<void*>(OnOpen));
+        AddHook(cls, "Close", reinterpret_cast<void*>(OnClose));
       }
       SetApplicationClass(KindIndex(kind), cls);
     }
@@ -410,8 +418,14 @@ TEST_F(ControlClasses, ATimerFromADescriptionFiresThroughTheLoop) {
   EXPECT_TRUE(TimerLinked(reinterpret_cast<TimerObject*>(tick)));
   EXPECT_TRUE(AnyTimerEnabled());
   FireTimersAt(GetTickCount() + 5);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"Tick Action"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"timer Action"}));
   EXPECT_EQ(timerModeGetter(tick, 0), 0);
+  // A Timer is not a Control: no Open or Close, not counted, no pane.
+  EXPECT_FALSE(IsControlObject(tick));
+  EXPECT_EQ(FindClassC("Timer")->superclass, nullptr);
+  EXPECT_EQ(windowControlCountGetter(window, 0), 0);
+  RuntimeCloseWindow(window);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"timer Action"}));
 }
 
 TEST_F(ControlClasses, WithoutDesignValuesNothingIsSelectedAndTheBarFills) {
@@ -499,12 +513,15 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
   struct Case {
     const char* closeOn;
     bool pass;  // a loop pass runs inside the handler after the close
+    bool take;  // a MouseDown handler takes the click (asks for the drag)
   };
-  const Case kCases[] = {{"Top MouseDown", false}, {"Top MouseDown", true},   {"Go MouseMove", false},
-                         {"Go MouseMove", true},   {"Top Paint", false},      {"Top Paint", true},
-                         {"Pick Change", false},   {"Pick Change", true}};
+  const Case kCases[] = {{"Top MouseDown", false, false}, {"Top MouseDown", true, false},
+                         {"Top MouseDown", false, true},  {"Go MouseMove", false, false},
+                         {"Go MouseMove", true, false},   {"Top Paint", false, false},
+                         {"Top Paint", true, false},      {"Pick Change", false, false},
+                         {"Pick Change", true, false}};
   for (const Case& k : kCases) {
-    SCOPED_TRACE(std::string(k.closeOn) + (k.pass ? " with a loop pass" : ""));
+    SCOPED_TRACE(std::string(k.closeOn) + (k.pass ? " with a loop pass" : "") + (k.take ? ", taken" : ""));
     ASSERT_TRUE(vxtest::FreedMemoryIntact());
     gEvents.clear();
     Open({{kClosingCanvas, Control("Below", 10, 10, 200, 150)},
@@ -519,6 +536,7 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
     gEvents.clear();
     gCloseOn = k.closeOn;
     gPassAfterClose = k.pass;
+    gTakeAfterClose = k.take;
     if (gCloseOn == "Top MouseDown") {
       SendMessageA(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
       EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "Below MouseDown"), 0);
@@ -530,6 +548,7 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
       RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), gCloseOn), 1);
+    EXPECT_EQ(CapturePane(), nullptr) << "nothing of the closed window drags";
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_EQ(windowHWNDGetter(window, 0), 0);
     vxtest::Pump();
@@ -546,4 +565,43 @@ TEST_F(ControlClasses, AHandlerClosingItsWindowLeavesNothingTouchingFreedPanes) 
       turn = nullptr;
     }
   }
+}
+
+// State is a Boolean, as Value is: "True" in a description checks the box.
+TEST_F(ControlClasses, CheckBoxStateIsABoolean) {
+  Open({{KindIndex("CheckBox"), Control("On", 10, 10, 120, 20, {{"Caption", "On"}, {"State", "True"}})},
+        {KindIndex("CheckBox"), Control("Off", 10, 40, 120, 20, {{"Caption", "Off"}, {"State", "False"}})}});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessageA(static_cast<ButtonPane*>(AsControl(Get("On"))->pane)->Button(), BM_GETCHECK, 0, 0),
+            BST_CHECKED);
+  EXPECT_EQ(SendMessageA(static_cast<ButtonPane*>(AsControl(Get("Off"))->pane)->Button(), BM_GETCHECK, 0, 0),
+            BST_UNCHECKED);
+  EXPECT_EQ(checkBoxValueGetter(Get("On"), 0), 1u);
+}
+
+// A slider's design value reaches the control with redraw: the thumb sits
+// where the value puts it from the start, as after a later assignment. A
+// LineStep set on a live scroll bar is the step of its arrows from then on.
+TEST_F(ControlClasses, RangesTakeTheirValuesOnTheControl) {
+  Open({{KindIndex("Slider"), Control("Level", 10, 10, 200, 30, {{"Minimum", "0"}, {"Maximum", "10"}, {"Value", "8"}})},
+        {KindIndex("ScrollBar"), Control("Roll", 280, 10, 16, 200, {{"Maximum", "50"}, {"LineStep", "5"}})}});
+  ASSERT_NE(window, nullptr);
+  RECT designed = {}, atZero = {}, assigned = {};
+  SendMessageA(Hwnd("Level"), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&designed));
+  RuntimeObject* level = Get("Level");
+  scrollerPropSetter(level, 92, 0);
+  SendMessageA(Hwnd("Level"), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&atZero));
+  scrollerPropSetter(level, 92, 8);
+  SendMessageA(Hwnd("Level"), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&assigned));
+  EXPECT_EQ(designed.left, assigned.left);
+  EXPECT_EQ(designed.right, assigned.right);
+  EXPECT_GT(designed.left, atZero.right) << "the thumb of 8 is not drawn at 0";
+
+  RuntimeObject* roll = Get("Roll");
+  HWND bar = Hwnd("Roll");
+  scrollerPropSetter(roll, 100, 7);  // LineStep
+  EXPECT_EQ(scrollerPropGetter(roll, 100), 7);
+  SendMessageA(GetParent(bar), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(scrollerPropGetter(roll, 92), 7);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 7);
 }

@@ -6,7 +6,6 @@
 #include "runtime/objects/objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/dispatch/keyboard_routing.h"
 #include "ui/windows/window_routines.h"
 
@@ -254,7 +253,7 @@ const PropertyEntry gPushButtonProperties[] = {
 const PropertyEntry gCheckBoxProperties[] = {
     {0, "Caption", &kStringType, G(checkBoxTitleGetter), S(checkBoxTitleSetter), 0},
     {0, "Value", &kBooleanType, G(checkBoxValueGetter), S(checkBoxValueSetter), 0},
-    {0, "State", &kIntegerType, G(checkBoxValueGetter), S(checkBoxValueSetter), 0},
+    {0, "State", &kBooleanType, G(checkBoxValueGetter), S(checkBoxValueSetter), 0},
     VX_FONT_PROPERTIES(checkBox),
 };
 const PropertyEntry gRadioProperties[] = {

@@ -7,7 +7,6 @@
 #include "runtime/objects/objects.h"
 #include "ui/controls/choice/choice_panes.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane.h"
 #include "ui/windows/window_hooks.h"

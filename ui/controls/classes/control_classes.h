@@ -20,6 +20,10 @@ using CreatePaneRoutine = void (*)(RuntimeObject* control);
 ClassRecord* RegisterControlClass(const char* name, ClassRecord* super, uint32_t instanceSize,
                                   EventTableEntry* events, int32_t eventCount, const PropertyEntry* properties,
                                   int32_t propertyCount, CreatePaneRoutine createPane, ObjectRoutine destructor);
+// The same with the superclass as given: nil makes a class of its own.
+ClassRecord* RegisterBuiltInClass(const char* name, ClassRecord* super, uint32_t instanceSize,
+                                  EventTableEntry* events, int32_t eventCount, const PropertyEntry* properties,
+                                  int32_t propertyCount, CreatePaneRoutine createPane, ObjectRoutine destructor);
 
 // The relay a control's pane calls: each callback gets the control object.
 class ObjectRelay : public ControlRelay {

@@ -8,6 +8,9 @@
 #include "ui/dispatch/fire.h"
 #include "ui/panes/pane.h"
 #include "ui/windows/window_classes.h"
+#include "ui/windows/window_hooks.h"
+// After the class registry, whose RegisterClass the Win32 headers would rename.
+#include "graphics/pictures/picture_object.h"
 
 // The Win32 headers map RegisterClass to RegisterClassA; here it is the class table's.
 #undef RegisterClass
@@ -18,8 +21,15 @@ namespace ui {
 ClassRecord* RegisterControlClass(const char* name, ClassRecord* super, uint32_t instanceSize,
                                   EventTableEntry* events, int32_t eventCount, const PropertyEntry* properties,
                                   int32_t propertyCount, CreatePaneRoutine createPane, ObjectRoutine destructor) {
+  return RegisterBuiltInClass(name, super ? super : RectControlClass(), instanceSize, events, eventCount, properties,
+                              propertyCount, createPane, destructor);
+}
+
+ClassRecord* RegisterBuiltInClass(const char* name, ClassRecord* super, uint32_t instanceSize,
+                                  EventTableEntry* events, int32_t eventCount, const PropertyEntry* properties,
+                                  int32_t propertyCount, CreatePaneRoutine createPane, ObjectRoutine destructor) {
   ClassRecord* cls = NewClassRecord(name);
-  cls->superclass = super ? super : RectControlClass();
+  cls->superclass = super;
   cls->instanceSize = instanceSize;
   cls->builtIn = 1;
   cls->destructor = destructor;
@@ -62,7 +72,12 @@ void RegisterSimpleControlClasses() {
 
 }  // namespace ui
 
+namespace {
+void DrawWindowBackdrop(ui::WindowPane*, HDC dc, RuntimeObject* picture) { DrawPictureAt(dc, picture, 0, 0); }
+}  // namespace
+
 void InstallControls() {
+  ui::WindowHooks().drawBackdrop = DrawWindowBackdrop;
   ui::AddControlClassRegistrar(ui::RegisterSimpleControlClasses);
   ui::InstallTimerServices();
 }

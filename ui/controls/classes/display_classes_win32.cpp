@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "base/strings/string.h"
+#include "graphics/pictures/picture_object.h"
 #include "graphics/port/graphics_object.h"
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/controls/display/display_panes.h"
 #include "ui/dispatch/fire.h"
 #include "ui/windows/window_routines.h"
@@ -138,6 +138,12 @@ bool CanvasMouseDown(RuntimeObject* o, int32_t x, int32_t y) {
 void CanvasMouseDrag(RuntimeObject* o, int32_t x, int32_t y) { FireXY(o, gCanvasEvents[2].descriptor, x, y); }
 void CanvasMouseUp(RuntimeObject* o, int32_t x, int32_t y) { FireXY(o, gCanvasEvents[3].descriptor, x, y); }
 
+// The Backdrop at the canvas's top-left corner, before its Paint event.
+void DrawCanvasBackdrop(CanvasPane* pane, HDC dc) {
+  CanvasObject* c = As<CanvasObject>(pane->Control());
+  if (c && c->backdrop) DrawPictureAt(dc, c->backdrop, pane->Bounds().left, pane->Bounds().top);
+}
+
 void CreateCanvasPane(RuntimeObject* o) {
   CanvasObject* c = As<CanvasObject>(o);
   if (!c->relay) c->relay = new ObjectRelay(o);
@@ -149,6 +155,7 @@ void CreateCanvasPane(RuntimeObject* o) {
   bool hasPaint = HasHandler(o, gCanvasEvents[0].descriptor);
   CanvasPane* p = new CanvasPane(c->control.windowPane, c->control.tabPanelIndex, c->control.bounds, hasPaint, relay);
   p->AttachControl(o);
+  p->drawBackdrop = DrawCanvasBackdrop;
   c->control.pane = p;
 }
 

@@ -2,7 +2,6 @@
 // and LiveScroll (the parameter is the field's offset), and ValueChanged.
 #include "runtime/objects/objects.h"
 #include "ui/controls/classes/control_classes.h"
-#include "ui/controls/classes/control_routines.h"
 #include "ui/controls/range/range_panes.h"
 #include "ui/dispatch/fire.h"
 
@@ -40,16 +39,15 @@ void CreateRangePane(RuntimeObject* o) {
   P* p = new P(s->control.windowPane, s->control.tabPanelIndex, s->control.bounds, nullptr);
   p->AttachControl(o);
   s->control.pane = p;
-  // The design values go in before the relay listens: creation reports nothing.
-  p->redraw = false;
+  // The design values go in before the relay listens: creation reports
+  // nothing. They are sent with redraw, so the thumb is drawn where the value
+  // puts it.
   p->SetMinimum(s->minimum);
   p->SetMaximum(s->maximum);
   p->SetValue(s->value);
   p->lineStep = s->lineStep;
   p->pageStep = s->pageStep;
   p->liveScroll = s->liveScroll != 0;
-  p->redraw = true;
-  if (p->Handle()) InvalidateRect(p->Handle(), nullptr, TRUE);
   p->SetRelay(relay);
   s->value = s->lastReported = p->Value();
   relay->valueChanged = Reported;

@@ -1,5 +1,7 @@
-// The Timer class: a control without a pane that joins the timer list while
-// its object lives.
+// The Timer class: a class of its own (no superclass, so not a Control: no
+// pane, no Open or Close, not counted by ControlCount) that joins the timer
+// list while its object lives. Placed in a window, it is a member of the
+// window like any other object.
 #include "ui/controls/classes/control_classes.h"
 #include "ui/controls/timers/timer_list.h"
 #include "ui/windows/window_classes.h"
@@ -25,8 +27,8 @@ void TimerDestructor(RuntimeObject* o, ClassRecord*) { UnlinkTimer(reinterpret_c
 }  // namespace
 
 void RegisterTimerClass() {
-  ClassRecord* timer = RegisterControlClass("Timer", ControlClass(), sizeof(TimerObject), gTimerEvents, 1,
-                                            gTimerProperties, 2, nullptr, TimerDestructor);
+  ClassRecord* timer = RegisterBuiltInClass("Timer", nullptr, sizeof(TimerObject), gTimerEvents, 1, gTimerProperties,
+                                            2, nullptr, TimerDestructor);
   timer->constructor = TimerConstructor;
 }
 

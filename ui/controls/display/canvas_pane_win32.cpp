@@ -63,7 +63,8 @@ bool CanvasPane::MouseDown(int x, int y, int modifiers) {
   if (CustomPane::MouseDown(x, y, modifiers)) return true;
   if (!Enabled() || !relay_) return false;
   if (!relay_->MouseDown(x - Bounds().left, y - Bounds().top)) return false;
-  SetCapturePane(this);
+  // A handler that closed the window took the canvas with it: no capture.
+  if (!Window()->Closing()) SetCapturePane(this);
   return true;
 }
 

@@ -28,8 +28,6 @@ class RangePane : public NativeControlPane {
   }
   int32_t lineStep = 1, pageStep = 10;
   bool liveScroll = false;
-  // Off while a new control takes its design values: it is drawn once after.
-  bool redraw = true;
 
  protected:
   // Reads the value back and reports it when it differs from the last one.

@@ -25,7 +25,7 @@ int32_t ScrollBarPane::Maximum() const {
 int32_t ScrollBarPane::Value() const { return Handle() ? GetScrollPos(Handle(), SB_CTL) : 0; }
 
 void ScrollBarPane::SetMinimum(int32_t v) {
-  if (Handle()) SetScrollRange(Handle(), SB_CTL, v, Maximum(), redraw);
+  if (Handle()) SetScrollRange(Handle(), SB_CTL, v, Maximum(), TRUE);
   Report();
 }
 
@@ -36,14 +36,14 @@ void ScrollBarPane::SetMaximum(int32_t v) {
     info.fMask = SIF_RANGE;
     info.nMin = Minimum();
     info.nMax = v;
-    SetScrollInfo(Handle(), SB_CTL, &info, redraw);
+    SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
     EnableWindow(Handle(), info.nMin < v && Enabled());
   }
   Report();
 }
 
 void ScrollBarPane::SetValue(int32_t v) {
-  if (Handle()) SetScrollPos(Handle(), SB_CTL, v, redraw);
+  if (Handle()) SetScrollPos(Handle(), SB_CTL, v, TRUE);
   Report();
 }
 

@@ -13,7 +13,7 @@ namespace vx {
 namespace ui {
 
 struct TimerObject {
-  ControlObject control;
+  ControlObject control;   // the layout compiled code knows; a Timer is no Control and leaves it unused
   TimerObject* nextTimer;  // 88
   int16_t mode;            // 92
   int16_t pad;
