@@ -133,3 +133,30 @@ TEST_F(ControlTest, VersionOneIsWidenedAndOtherVersionsAreIgnored) {
 }
 
 }  // namespace
+
+namespace vx {
+void InstallNet();
+}
+
+extern "C" {
+RuntimeString* pluginSocketRead(RuntimeObject* socket, int32_t count);
+RuntimeString* pluginSocketReadAll(RuntimeObject* socket);
+RuntimeString* pluginSocketLookahead(RuntimeObject* socket);
+}
+
+namespace {
+
+// A plug-in reads a Socket as application code does: nothing has arrived on
+// one that never connected.
+TEST(PluginSockets, ReadAsApplicationCodeDoes) {
+  vx::InstallNet();
+  ClassRecord* socketClass = vx::FindClassC("Socket");
+  ASSERT_NE(socketClass, nullptr);
+  RuntimeObject* s = vx::CreateInstance(socketClass);
+  EXPECT_EQ(pluginSocketLookahead(s), nullptr);
+  EXPECT_EQ(pluginSocketRead(s, 10), nullptr);
+  EXPECT_EQ(pluginSocketReadAll(s), nullptr);
+  vx::ReleaseObject(s);
+}
+
+}  // namespace
