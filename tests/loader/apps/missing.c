@@ -1,10 +1,10 @@
 /* Calls a routine of the table that is not built yet (the test skips this
    case once it is). */
 extern void vx$Xvxprobe$ProbeNote(const char* text);
-extern void PluginNewInstance(void);
+extern void clipboardMacData(void);
 
 void vx_main(void) {
   vx$Xvxprobe$ProbeNote("before");
-  PluginNewInstance();
+  clipboardMacData();
   vx$Xvxprobe$ProbeNote("after");
 }
