@@ -4,7 +4,7 @@ of its own (the mapping needs a restart of the prefix's server), and plays the
 device's other side: each case names the part the peer plays.
   serial_pty_test.py SERIAL_TEST_EXE PREFIX
 """
-import os, pty, select, subprocess, sys, termios, threading, time, tty
+import os, pty, select, shutil, subprocess, sys, termios, threading, time, tty
 
 CASES = [  # (test name, the peer's part)
     ("BytesPassBothWaysAtTheSettingsAsked", "echo"),
@@ -57,8 +57,14 @@ def main():
     env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                WINEARCH="win32", VX_MESSAGEBOX="log:continue")
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    os.makedirs(prefix, exist_ok=True)
-    if not os.path.exists(os.path.join(prefix, "system.reg")):
+    # A prefix whose making was cut short (the machine busy, the run stopped)
+    # is made again: it lacks the system's own libraries and nothing runs in it.
+    for _ in range(3):
+        if os.path.exists(os.path.join(prefix, "drive_c", "windows", "system32", "kernel32.dll")) and \
+                os.path.exists(os.path.join(prefix, "system.reg")):
+            break
+        shutil.rmtree(prefix, ignore_errors=True)
+        os.makedirs(prefix, exist_ok=True)
         subprocess.call(["wine", "wineboot", "-i"], **quiet)
         subprocess.call(["wineserver", "-w"], **quiet)
     master, slave = pty.openpty()
