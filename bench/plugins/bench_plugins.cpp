@@ -3,6 +3,9 @@
 //     start to its exit right after start-up (each DLL checked or written in
 //     its folder, loaded and registered), against a bare program that loads
 //     the same twenty DLLs with LoadLibrary and calls each entry.
+//   plugins_startup_share: the same application with its twenty plug-ins
+//     against itself packed without them: what the plug-ins add to the
+//     engine's own start-up.
 //   plugins_bound_call: 1,000,000 calls of a plug-in's global method through
 //     the application's bound import, against as many direct calls of the
 //     same DLL function (both timed inside the application, one run).
@@ -86,6 +89,9 @@ int main() {
   double ours = bench::Time([&] { Run(app + " start", &ok); });
   double theirs = bench::Time([&] { Run(bare, &ok); });
   bench::Report("plugins_startup_20", ours, "LoadLibrary", theirs);
+  std::string plain = "\"" + Here() + "\\plugin_bench_plain.exe\" start";
+  double engineAlone = bench::Time([&] { Run(plain, &ok); });
+  bench::Report("plugins_startup_share", ours, "no plug-ins", engineAlone);
 
   std::string out = Run(app + " calls", &ok);
   unsigned long long imported = 0, direct = 0, sum = 0;
