@@ -19,11 +19,7 @@ db::DataSourceOpener Find(const char* kind) {
   str::release(s);
   return opener;
 }
-void Register(const char* kind, void* opener) {
-  RuntimeString* s = str::makeC(kind);
-  RegisterDataSource(s, opener);
-  str::release(s);
-}
+void Register(const char* kind, void* opener) { RegisterDataSource(kind, opener); }
 }  // namespace
 
 TEST(DataSources, TheFirstOpenerOfAKindIsFoundByFoldedName) {
@@ -36,7 +32,7 @@ TEST(DataSources, TheFirstOpenerOfAKindIsFoundByFoldedName) {
   EXPECT_EQ(Find("odb"), nullptr);
   EXPECT_EQ(Find("none"), nullptr);
   // Design-time registrations are accepted and change nothing.
-  RegisterDataSourceInterface(nullptr);
-  DesignAddDataSource(nullptr);
+  RegisterDataSourceInterface();
+  DesignAddDataSource();
   EXPECT_EQ(Find("odbc"), First);
 }

@@ -147,7 +147,7 @@ TEST(PackedApplications, FailuresAreReportedAndEndWithStatusZero) {
     std::string message;
   } cases[] = {
       {"missing", "probe: attach\nprobe: note before\n",
-       Box("The application called PluginNewInstance, which this runtime does not provide.")},
+       Box(std::string("The application called ") + VX_MISSING_ROUTINE + ", which this runtime does not provide.")},
       {"unknown", "probe: attach\nprobe: note before\n",
        Box("The application called NoSuchRoutine, which this runtime does not provide.")},
       {"no_library", "",
@@ -157,7 +157,7 @@ TEST(PackedApplications, FailuresAreReportedAndEndWithStatusZero) {
            "library kernel32.")},
   };
   for (const Case& c : cases) {
-    if (std::string(c.app) == "missing" && vx::EntryIsBuilt(vx::FindEntrySlot("PluginNewInstance", 17))) continue;
+    if (std::string(c.app) == "missing" && std::string(VX_MISSING_ROUTINE).empty()) continue;  // all are built
     Outcome r = RunApp(kDir + "/" + c.app + ".exe", kDir);
     EXPECT_EQ(r.exitCode, 0u) << c.app;
     EXPECT_EQ(r.out, c.out) << c.app;

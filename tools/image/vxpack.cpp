@@ -1,9 +1,11 @@
 // vxpack: makes a finished application from the engine and an image.
-//   vxpack --engine vxengine.exe --image app.img [--pool-entry FILE]... -o app.exe
-//   vxpack --image app.img [--pool-entry FILE]... --loose DIR
+//   vxpack --engine vxengine.exe --image app.img [--pool-entry FILE]... [--plugin FILE.dll]... -o app.exe
+//   vxpack --image app.img [--pool-entry FILE]... [--plugin FILE.dll]... --loose DIR
 // The first form appends the image (and the resource pool, when entries are
 // given) to a copy of the engine and fills its locator resource; the second
-// writes the loose files code1.dat ... data2.dat (and data3.dat).
+// writes the loose files code1.dat ... data2.dat (and data3.dat). Each
+// --plugin DLL is embedded in the image's data section as a plug-in record,
+// in the order given, under its file name.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "runtime/loader/image_format.h"
 #include "tools/image/image_file.h"
 #include "tools/image/pe_resource.h"
+#include "tools/image/plugin_embed.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ std::vector<uint8_t> BuildPool(const std::vector<std::vector<uint8_t>>& entries)
 static int Run(int argc, char** argv) {
   std::string engine, imagePath, output, loose, error;
   std::vector<std::vector<uint8_t>> poolEntries;
+  std::vector<vxtools::PluginFile> plugins;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Fail("option " + a + " needs a value");
@@ -57,20 +61,27 @@ static int Run(int argc, char** argv) {
       std::vector<uint8_t> e;
       if (!vxtools::ReadFileBytes(v, &e, &error)) return Fail(error);
       poolEntries.push_back(std::move(e));
+    } else if (a == "--plugin") {
+      vxtools::PluginFile p;
+      size_t slash = v.find_last_of("/\\");
+      p.name = slash == std::string::npos ? v : v.substr(slash + 1);
+      if (!vxtools::ReadFileBytes(v, &p.bytes, &error)) return Fail(error);
+      plugins.push_back(std::move(p));
     } else {
       return Fail("unknown option " + a);
     }
   }
   if (imagePath.empty() || (output.empty() == loose.empty()) || (!output.empty() && engine.empty())) {
     std::fprintf(stderr,
-                 "usage: vxpack --engine vxengine.exe --image app.img [--pool-entry FILE]... -o app.exe\n"
-                 "       vxpack --image app.img [--pool-entry FILE]... --loose DIR\n");
+                 "usage: vxpack --engine vxengine.exe --image app.img [--pool-entry FILE]... [--plugin FILE.dll]... -o app.exe\n"
+                 "       vxpack --image app.img [--pool-entry FILE]... [--plugin FILE.dll]... --loose DIR\n");
     return 2;
   }
   std::vector<uint8_t> imageBytes;
   vxtools::ImageFile image;
   if (!vxtools::ReadFileBytes(imagePath, &imageBytes, &error)) return Fail(error);
   if (!vxtools::ParseImage(imageBytes, 0, &image, &error)) return Fail(imagePath + ": " + error);
+  if (!vxtools::EmbedPlugins(&image, plugins, &error)) return Fail(imagePath + ": " + error);
   bool hasPool = !poolEntries.empty();
 
   if (!loose.empty()) {

@@ -34,4 +34,22 @@ _Static_assert(sizeof(RuntimeString) == 16, "string record size");
   } name##_buffer = {sizeof(literal) - 1 < 256 ? sizeof(literal) - 1 : 255, literal}; \
   static RuntimeString name = {1, (unsigned char*)&name##_buffer, sizeof(literal) - 1, sizeof(literal) - 1}
 
+/* The plug-in DLLs of the application: `vxpack --plugin x.dll` embeds each
+   as a plug-in record and makes the list below lead to the first. Define it
+   once, outside any function, and hand it to the runtime before RuntimeInit:
+       VX_PLUGIN_LIST(plugins);
+       ...
+       if (vx_plugin_records(&plugins)) Win32InstallPlugins(vx_plugin_records(&plugins));
+   Without --plugin the list stays empty and nothing is installed. */
+typedef struct VxPluginList {
+  char marker[8];        /* "VXPLUGS": how vxpack finds the list */
+  unsigned long offset;  /* from the list to the first record; 0 for none */
+} VxPluginList;
+#define VX_PLUGIN_LIST(name) VxPluginList name = {"VXPLUGS", 0}
+static inline const void* vx_plugin_records(const VxPluginList* list) {
+  /* vxpack writes the word after compilation: read it as memory. */
+  unsigned long offset = *(const volatile unsigned long*)&list->offset;
+  return offset ? (const char*)list + offset : 0;
+}
+
 #endif
