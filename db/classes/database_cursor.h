@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "db/engine/engine_interface.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -61,20 +62,3 @@ void InstallDatabaseCursors();
 
 }  // namespace vx
 
-extern "C" {
-// A new DatabaseCursor over an engine's cursor, moved to its first row, or nil
-// for a nil handle.
-RuntimeObject* VOXAdbCursorFromDBCursor(void* handle, const DBCursorDefinition* definition);
-
-// The DatabaseCursor members of the entry-point table.
-void cursorMoveNext(RuntimeObject* cursor);
-RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, RuntimeString* name);
-RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int32_t index);
-int32_t cursorFieldCount(RuntimeObject* cursor, int32_t parameter);
-uint32_t cursorBOFGetter(RuntimeObject* cursor, int32_t parameter);
-uint32_t cursorEOFGetter(RuntimeObject* cursor, int32_t parameter);
-void cursorDeleteRecord(RuntimeObject* cursor);
-void cursorEdit(RuntimeObject* cursor);
-void cursorUpdate(RuntimeObject* cursor);
-void cursorClose(RuntimeObject* cursor);
-}

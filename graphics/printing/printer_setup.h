@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -27,11 +28,3 @@ void InstallPrinting();
 
 }  // namespace vx
 
-extern "C" {
-uint32_t printerSetupPageSetup(RuntimeObject* setup);
-int32_t printerSetupInfoGetter(RuntimeObject* setup, int32_t parameter);
-RuntimeString* printerSetupStringGetter(RuntimeObject* setup, int32_t parameter);
-void printerSetupStringSetter(RuntimeObject* setup, int32_t parameter, RuntimeString* value);
-RuntimeObject* RuntimeOpenPrinterDialog(RuntimeObject* setup);
-RuntimeObject* RuntimeOpenPrinter(RuntimeObject* setup);
-}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -26,11 +27,3 @@ void InstallMovies();
 
 }  // namespace vx
 
-extern "C" {
-RuntimeObject* FolderItemOpenMovie(RuntimeObject* f);
-RuntimeObject* openURLMovie(RuntimeString* url);
-int32_t movieWidthGetter(RuntimeObject* m, int32_t parameter);
-int32_t movieHeightGetter(RuntimeObject* m, int32_t parameter);
-int32_t movieBaseWidthGetter(RuntimeObject* m, int32_t parameter);
-int32_t movieBaseHeightGetter(RuntimeObject* m, int32_t parameter);
-}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "ui/windows/window_object.h"
 
 namespace vx {
@@ -29,14 +30,3 @@ void MoviesIdle();
 
 }  // namespace vx
 
-extern "C" {
-void RuntimeMediaPlay(RuntimeObject* player);
-void RuntimeMediaStop(RuntimeObject* player);
-void mediaMovieSetter(RuntimeObject* player, int32_t parameter, RuntimeObject* movie);
-int32_t mediaControllerWidthGetter(RuntimeObject* player, int32_t parameter);
-int32_t mediaControllerHeightGetter(RuntimeObject* player, int32_t parameter);
-int32_t mediaMovieControllerGetter(RuntimeObject* player, int32_t parameter);
-int32_t getMoviePlayerController(RuntimeObject* player);
-void mediaControllerLoopingSetter(RuntimeObject* player, int32_t parameter, uint32_t value);
-void mediaControllerPalindromeSetter(RuntimeObject* player, int32_t parameter, uint32_t value);
-}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "ui/windows/window_object.h"
 
 namespace vx {
@@ -23,7 +24,3 @@ void RegisterNotePlayerClass();
 
 }  // namespace vx
 
-extern "C" {
-void notePlayerPlayNote(RuntimeObject* p, int32_t note, int32_t velocity);
-void notePlayerInstrumentSetter(RuntimeObject* p, int32_t parameter, int32_t value);
-}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -31,9 +32,5 @@ void InstallMedia();
 }  // namespace vx
 
 extern "C" {
-void soundPlay(RuntimeObject* s);
-void soundPlayLooping(RuntimeObject* s);
-void soundStop(RuntimeObject* s);
 uint32_t soundIsPlaying(RuntimeObject* s);
-RuntimeObject* FolderItemOpenSound(RuntimeObject* f);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -16,17 +17,3 @@ void PollAllSerialPorts();
 }  // namespace net
 }  // namespace vx
 
-extern "C" {
-uint32_t serialOpen(RuntimeObject* serial);
-void serialReset(RuntimeObject* serial);
-void serialClose(RuntimeObject* serial);
-uint32_t serialWrite(RuntimeObject* serial, RuntimeString* data);
-RuntimeString* serialRead(RuntimeObject* serial, int32_t count);
-RuntimeString* serialReadAll(RuntimeObject* serial);
-void serialFlush(RuntimeObject* serial);
-void serialTick(RuntimeObject* serial);
-void serialXmitWait(RuntimeObject* serial);
-void serialLeaveDTROnClose(RuntimeObject* serial);
-int32_t getSerialPortCount();
-RuntimeObject* getSerialPort(int32_t index);
-}

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -18,20 +19,3 @@ void PollAllSockets();
 }  // namespace net
 }  // namespace vx
 
-extern "C" {
-void SocketConnect(RuntimeObject* socket);
-void SocketListen(RuntimeObject* socket);
-void socketClose(RuntimeObject* socket);
-void SocketWrite(RuntimeObject* socket, RuntimeString* data);
-RuntimeString* socketRead(RuntimeObject* socket, int32_t count);
-RuntimeString* SocketReadAll(RuntimeObject* socket);
-void socketPoll(RuntimeObject* socket);
-int32_t socketGetEvents(RuntimeObject* socket);
-void socketPPPConnect(RuntimeObject* socket);
-void socketPPPDisconnect(RuntimeObject* socket);
-int32_t socketPPPStatus(RuntimeObject* socket, int32_t parameter);
-int32_t socketLastErrorCode(RuntimeObject* socket, int32_t parameter);
-RuntimeString* socketLookahead(RuntimeObject* socket, int32_t parameter);
-RuntimeString* socketLocalAddressGetter(RuntimeObject* socket, int32_t parameter);
-RuntimeString* socketRemoteAddressGetter(RuntimeObject* socket, int32_t parameter);
-}

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 #include "system/threads/threads_os.h"
 
@@ -40,11 +41,3 @@ int32_t HeldCriticalSections();
 
 }  // namespace vx
 
-extern "C" {
-void threadRun(RuntimeObject* thread);
-int32_t threadID(RuntimeObject* thread);
-void semaphore_signal(RuntimeObject* semaphore);
-void semaphore_release(RuntimeObject* semaphore);
-void criticalsection_enter(RuntimeObject* section);
-void criticalsection_leave(RuntimeObject* section);
-}

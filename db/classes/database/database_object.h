@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "db/engine/engine_interface.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -66,11 +67,3 @@ void InstallDatabaseClasses();
 
 }  // namespace vx
 
-extern "C" {
-RuntimeObject* VOXAdbDatabaseFromDBDatabase(void* handle, const DBEngineDefinition* definition);
-void VOXADatabaseSetError(RuntimeObject* database, int32_t code, const char* message);
-void PluginRegisterDBEngine(DBEngineDefinition* definition);
-void PluginRegisterDBCursor(DBCursorDefinition* definition);
-RuntimeObject* newVOXADatabase(RuntimeObject* folderItem);
-RuntimeObject* openVOXADatabase(RuntimeObject* folderItem);
-}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/engine/engine_interface.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -21,17 +22,3 @@ DBValue* RecordValues(RuntimeObject* record);
 }  // namespace db
 }  // namespace vx
 
-extern "C" {
-void databaseSQLExecute(RuntimeObject* database, RuntimeString* statement);
-RuntimeObject* databaseSQLSelect(RuntimeObject* database, RuntimeString* statement);
-void databaseInsertRecord(RuntimeObject* database, RuntimeString* table, RuntimeObject* record);
-RuntimeObject* databaseTableSchema(RuntimeObject* database);
-RuntimeObject* databaseFieldSchema(RuntimeObject* database, RuntimeString* table);
-void databaseCommit(RuntimeObject* database);
-void databaseRollback(RuntimeObject* database);
-RuntimeString* getDatabaseProperty(RuntimeObject* database, RuntimeString* name);
-void databaseClose(RuntimeObject* database);
-uint32_t databaseErrorGetter(RuntimeObject* database, int32_t parameter);
-int32_t databaseErrorCodeGetter(RuntimeObject* database, int32_t parameter);
-RuntimeString* databaseErrorStringGetter(RuntimeObject* database, int32_t parameter);
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -37,22 +38,3 @@ void StageFieldChange(RuntimeObject* field, RuntimeString* text);
 }  // namespace db
 }  // namespace vx
 
-extern "C" {
-RuntimeString* cursorFieldNameGetter(RuntimeObject* field, int32_t parameter);
-RuntimeString* cursorFieldStringValueGetter(RuntimeObject* field, int32_t parameter);
-void cursorFieldStringValueSetter(RuntimeObject* field, int32_t parameter, RuntimeString* value);
-double cursorFieldDoubleValueGetter(RuntimeObject* field, int32_t parameter);
-void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t parameter, double value);
-int32_t cursorFieldIntegerValueGetter(RuntimeObject* field, int32_t parameter);
-void cursorFieldIntegerValueSetter(RuntimeObject* field, int32_t parameter, int32_t value);
-RuntimeString* cursorFieldNativeValueGetter(RuntimeObject* field, int32_t parameter);
-RuntimeObject* cursorFieldDateValueGetter(RuntimeObject* field, int32_t parameter);
-void cursorFieldDateValueSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* value);
-RuntimeObject* cursorFieldMactPictGetter(RuntimeObject* field, int32_t parameter);
-void cursorFieldMactPictSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* value);
-RuntimeString* databaseCursorFieldGetString(RuntimeObject* field);
-void databaseCursorFieldSetString(RuntimeObject* field, RuntimeString* value);
-// JPEG pictures (the product only: they go through the system's codecs).
-RuntimeObject* cursorFieldJPEGGetter(RuntimeObject* field, int32_t parameter);
-void cursorFieldJPEGSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* picture);
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "db/engine/engine_interface.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -33,19 +34,6 @@ DBValue* FindRecordColumn(DatabaseRecordObject* record, RuntimeString* column);
 }  // namespace vx
 
 extern "C" {
-RuntimeString* getDatabaseRecordColumn(RuntimeObject* record, RuntimeString* name);
-void setDatabaseRecordColumn(RuntimeObject* record, RuntimeString* name, RuntimeString* value);
-double getDatabaseRecordDoubleColumn(RuntimeObject* record, RuntimeString* name);
-void setDatabaseRecordDoubleColumn(RuntimeObject* record, RuntimeString* name, double value);
-int32_t getDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name);
-void setDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name, int32_t value);
-RuntimeObject* getDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name);
-void setDatabaseRecordDateColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* date);
-RuntimeObject* getDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name);
-void setDatabaseRecordMacPictColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* picture);
-// JPEG pictures (the product only: they go through the system's codecs).
-RuntimeObject* getDatabaseRecordJPEGColumn(RuntimeObject* record, RuntimeString* name);
-void setDatabaseRecordJPEGColumn(RuntimeObject* record, RuntimeString* name, RuntimeObject* picture);
 // Methods of the class: the number of values, and value v counted from 1 in
 // list order ("" outside 1 .. FieldCount).
 int32_t DatabaseRecordFieldCount(RuntimeObject* record);

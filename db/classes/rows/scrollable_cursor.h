@@ -7,6 +7,7 @@
 
 #include "db/classes/rows/row_store.h"
 #include "runtime/binding/receiver_list.h"
+#include "runtime/entry/routine_prototypes.h"
 #include "runtime/objects/object_layout.h"
 
 namespace vx {
@@ -56,9 +57,6 @@ extern "C" {
 void ScrollableCursorConstructor(RuntimeObject* self, RuntimeObject* cursor);
 int32_t ScrollableCursorGetCount(RuntimeObject* self);
 RuntimeObject* ScrollableCursorGetRow(RuntimeObject* self, int32_t v);
-// The DatabaseQuery's routines of the entry-point table and its methods.
-void databaseQueryRunQuery(RuntimeObject* query);
-void databaseQuerySetParameter(RuntimeObject* query, RuntimeString* text);
 int32_t DatabaseQueryGetCount(RuntimeObject* query);
 RuntimeObject* DatabaseQueryGetRow(RuntimeObject* query, int32_t v);
 void DatabaseQueryAddReceiver(RuntimeObject* query, RuntimeObject* receiver);
