@@ -3,6 +3,7 @@
 // section.
 #include <pthread.h>
 
+#include <atomic>
 #include <new>
 
 #include "system/threads/threads_os.h"
@@ -15,17 +16,28 @@ namespace {
 struct StartRecord {
   ThreadStart start;
   void* argument;
+  uint32_t id;
 };
+
+// A thread's number: a serial taken once per thread. The pthread handle is the
+// address of a descriptor the library reuses as soon as a thread has ended, so
+// two threads run one after the other would share it.
+std::atomic<uint32_t> gNextThreadId{1};
+thread_local uint32_t tThreadId = 0;
+
+uint32_t NewThreadId() {
+  uint32_t id = gNextThreadId.fetch_add(1);
+  if (id == 0) id = gNextThreadId.fetch_add(1);  // 0 means "never ran"
+  return id;
+}
 
 void* Trampoline(void* p) {
   StartRecord r = *static_cast<StartRecord*>(p);
   delete static_cast<StartRecord*>(p);
+  tThreadId = r.id;
   r.start(r.argument);
   return nullptr;
 }
-
-// The thread's number as the pthread library gives it (the low 32 bits).
-uint32_t IdOf(pthread_t t) { return static_cast<uint32_t>(t); }
 
 struct BinarySemaphore {
   pthread_mutex_t mutex;
@@ -35,19 +47,23 @@ struct BinarySemaphore {
 }  // namespace
 
 bool OsStartThread(ThreadStart start, void* argument, uint32_t* id) {
-  StartRecord* r = new StartRecord{start, argument};
+  StartRecord* r = new StartRecord{start, argument, NewThreadId()};
   pthread_t t;
   *id = 0;
+  uint32_t given = r->id;
   if (pthread_create(&t, nullptr, Trampoline, r) != 0) {
     delete r;
     return false;
   }
-  *id = IdOf(t);
+  *id = given;
   pthread_detach(t);
   return true;
 }
 
-uint32_t OsCurrentThreadId() { return IdOf(pthread_self()); }
+uint32_t OsCurrentThreadId() {
+  if (tThreadId == 0) tThreadId = NewThreadId();
+  return tThreadId;
+}
 
 void* OsNewSemaphore() {
   BinarySemaphore* s = new BinarySemaphore;
