@@ -51,7 +51,7 @@ inline uint32_t FoldedWord(const unsigned char* p, int32_t n) {
   return w;
 }
 
-uint32_t FoldedHash(RuntimeString* key) {
+inline uint32_t FoldedHash(RuntimeString* key) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(str::text(key));
   const int32_t n = str::length(key);
   uint32_t h = 2166136261u ^ uint32_t(n);
