@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,8 @@ std::string Library(double value, int precision, char conversion) {
 }
 
 struct Values {
-  uint64_t x = 88172645463325252ull;
-  uint64_t next() {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  }
+  std::mt19937_64 rng{20240105};
+  uint64_t next() { return rng(); }
   // Values of every kind a program formats: any bit pattern, decimals, exact
   // binary halves (the ties), powers of ten and their neighbours, runs of 9s.
   std::vector<double> sample() {

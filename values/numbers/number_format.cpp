@@ -1,11 +1,11 @@
 // Formatting doubles for StringStr, StringFormat and the conversions.
 //
 // The C library's "%.Nf" and "%.Ne" print the exact binary value rounded to
-// nearest, ties to even. For the common sizes (a result of at most 19 digits,
-// a scale of at most 10^19 either way) that is done here in integer
-// arithmetic, digit for digit what the library prints and several times
-// faster; everything else, and any rounding mode but the default, goes to the
-// library itself.
+// nearest, ties to even. For the common sizes (up to 17 digits after the
+// point, digits that fit in 64 bits, a scale of at most 10^19 either way) that
+// is done here in integer arithmetic, digit for digit what the library prints
+// and several times faster; everything else, and any rounding mode but the
+// default, goes to the library itself.
 #include "values/numbers/number_format.h"
 
 #include <cfenv>
