@@ -40,8 +40,7 @@ void CreateRangePane(RuntimeObject* o) {
   p->AttachControl(o);
   s->control.pane = p;
   // The design values go in before the relay listens: creation reports
-  // nothing. They are sent with redraw, so the thumb is drawn where the value
-  // puts it.
+  // nothing.
   p->SetMinimum(s->minimum);
   p->SetMaximum(s->maximum);
   p->SetValue(s->value);

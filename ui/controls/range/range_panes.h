@@ -70,6 +70,7 @@ class ScrollBarPane : public RangePane {
 
  private:
   bool Scrolled(int code);
+  void Redraw();
 };
 
 }  // namespace ui

@@ -23,10 +23,17 @@ int32_t ScrollBarPane::Maximum() const {
   if (Handle()) GetScrollRange(Handle(), SB_CTL, &lo, &hi);
   return hi;
 }
+// A change is drawn with the next paint, not at once: a bar made from a
+// description gets its three design values in a row.
+void ScrollBarPane::Redraw() { InvalidateRect(Handle(), nullptr, TRUE); }
+
 int32_t ScrollBarPane::Value() const { return Handle() ? GetScrollPos(Handle(), SB_CTL) : 0; }
 
 void ScrollBarPane::SetMinimum(int32_t v) {
-  if (Handle()) SetScrollRange(Handle(), SB_CTL, v, Maximum(), TRUE);
+  if (Handle()) {
+    SetScrollRange(Handle(), SB_CTL, v, Maximum(), FALSE);
+    Redraw();
+  }
   Report();
 }
 
@@ -37,14 +44,18 @@ void ScrollBarPane::SetMaximum(int32_t v) {
     info.fMask = SIF_RANGE;
     info.nMin = Minimum();
     info.nMax = v;
-    SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+    SetScrollInfo(Handle(), SB_CTL, &info, FALSE);
     EnableWindow(Handle(), info.nMin < v && Enabled());
+    Redraw();
   }
   Report();
 }
 
 void ScrollBarPane::SetValue(int32_t v) {
-  if (Handle()) SetScrollPos(Handle(), SB_CTL, v, TRUE);
+  if (Handle()) {
+    SetScrollPos(Handle(), SB_CTL, v, FALSE);
+    Redraw();
+  }
   Report();
 }
 
