@@ -854,9 +854,9 @@ TEST_F(Listboxes, AnOpenEditorFollowsItsCellAsTheListScrolls) {
   listScrollPositionXSetter(L(), 0, 50);
   EXPECT_EQ(editorLeft(), left - 50);
   EXPECT_EQ(greyRows(), "0 ");
-  // The wheel scrolls the cell out of view: the editor shows nowhere, and the
-  // edit goes on.
-  PostMessageA(Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))), 0);
+  // The wheel, given to the editor as the focus window, scrolls the list and
+  // the cell out of view: the editor shows nowhere, and the edit goes on.
+  PostMessageA(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))), 0);
   Pump();
   EXPECT_GT(listScrollPositionGetter(L(), 0), 1);
   EXPECT_EQ(greyRows(), "");
