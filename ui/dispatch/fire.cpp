@@ -57,5 +57,11 @@ void FireObject(RuntimeObject* object, const EventDescriptor* event, RuntimeObje
   }
 }
 
+bool FireBoolObjectInt(RuntimeObject* object, const EventDescriptor* event, RuntimeObject* argument, int32_t value) {
+  CodeAddress f = HandlerOf(object, event);
+  return f &&
+         (reinterpret_cast<uint32_t (*)(RuntimeObject*, RuntimeObject*, int32_t)>(f)(object, argument, value) & 0xFF) != 0;
+}
+
 }  // namespace ui
 }  // namespace vx

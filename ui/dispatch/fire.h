@@ -22,6 +22,7 @@ bool FireBoolXY(RuntimeObject* object, const EventDescriptor* event, int32_t x, 
 // The string is owned by the caller for the duration of the call.
 bool FireBoolString(RuntimeObject* object, const EventDescriptor* event, RuntimeString* text);
 void FireObject(RuntimeObject* object, const EventDescriptor* event, RuntimeObject* argument);
+bool FireBoolObjectInt(RuntimeObject* object, const EventDescriptor* event, RuntimeObject* argument, int32_t value);
 
 }  // namespace ui
 }  // namespace vx

@@ -28,6 +28,8 @@
 #include "ui/binding/bound_objects.h"
 #include "ui/controls/buttons/button_panes.h"
 #include "ui/controls/classes/control_objects.h"
+#include "ui/controls/list/listbox.h"
+#include "ui/controls/list/listbox_object.h"
 #include "ui/windows/window_classes.h"
 #include "ui/windows/window_routines.h"
 #include "values/variant/value_objects.h"
@@ -118,7 +120,7 @@ CodeAddress A(F f) {
 
 enum Index {
   kWindow, kCheckBox, kPushButton, kPopupMenu, kLabel, kQueryA, kQueryB, kRadio,
-  kEnabling, kString, kAction, kList, kClosingBox, kEdit, kDatabaseQuery, kCount
+  kEnabling, kString, kAction, kList, kClosingBox, kEdit, kDatabaseQuery, kListbox, kCount
 };
 
 ClassRecord* Subclass(const char* base) {
@@ -156,6 +158,7 @@ struct Binding : ::testing::Test {
     InstallWindows();
     InstallControls();
     InstallEditField();
+    InstallListbox();
     InstallBinding();
     RegisterWindowAndControlClasses();
     ResetApplicationClassTable(kCount);
@@ -188,6 +191,7 @@ struct Binding : ::testing::Test {
     SetApplicationClass(kClosingBox, closing);
     SetApplicationClass(kEdit, FindClassC("EditField"));
     SetApplicationClass(kDatabaseQuery, db::DatabaseQueryClass());
+    SetApplicationClass(kListbox, FindClassC("Listbox"));
     ASSERT_TRUE(LinkClassList());
   }
   void TearDown() override {
@@ -388,6 +392,88 @@ TEST_F(Binding, APushButtonRunsADatabaseQueryAndAPopupMenuGivesItsParameter) {
   EXPECT_EQ(bind::GetCount(query), 0);
   bind::RemoveListDataReceiver(query, receiver);
   ReleaseObject(receiver);
+  ReleaseObject(database);
+}
+
+namespace {
+void Execute(RuntimeObject* database, const char* sql) {
+  RuntimeString* q = str::makeC(sql);
+  databaseSQLExecute(database, q);
+  str::release(q);
+}
+std::string ListRows(RuntimeObject* list) {
+  std::string out;
+  for (int32_t i = 0; i < listCountGetter(list, 0); ++i) {
+    out += Take(RuntimeGetRow(list, i)) + "|" + Take(listGetCell(list, i, 1)) + ";";
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(Binding, AListBinderShowsADatabaseQuerysRowsAndTheListReloadsOnEveryRun) {
+  filestest::TempFolder folder;
+  RuntimeObject* item = FolderItemFromPath((folder / "people.vxdb").c_str());
+  RuntimeObject* database = newVOXADatabase(item);
+  ReleaseObject(item);
+  ASSERT_NE(database, nullptr);
+  for (const char* sql : {"create table people (id integer, name varchar)",
+                          "insert into people (id, name) values (1, 'Ann')",
+                          "insert into people (id, name) values (2, 'Bob')", "commit"}) {
+    Execute(database, sql);
+  }
+  ASSERT_NE(Open({{kPushButton, Control("Go", 10, 10, {{"Caption", "Run"}})},
+                  {kDatabaseQuery, {{"Name", "Query"}, {"SQLQuery", "select name, id from people order by id"}}},
+                  {kListbox, Control("People", 10, 40, {{"Height", "120"}, {"ColumnCount", "2"}})}},
+                 {{0, 1, kAction}, {1, 2, kList}}),
+            nullptr);
+  RuntimeObject* query = Member("Query");
+  RuntimeObject* list = Member("People");
+  // Bound before the query had its database: no rows yet, and the list is
+  // one of the query's list data receivers.
+  EXPECT_EQ(listCountGetter(list, 0), 0);
+  EXPECT_EQ(reinterpret_cast<ListboxObject*>(list)->dataSource, query);
+  ASSERT_EQ(CountReceivers(reinterpret_cast<db::DatabaseQueryObject*>(query)->receivers), 1);
+  HWND pane = AsControl(list)->pane->Handle();
+  vxtest::Shot blank(pane, 4, 2, 60, 14);
+  objSetter(query, offsetof(db::DatabaseQueryObject, database), database);
+  // Every push runs the query, and the list reloads its rows from it.
+  Click(Button("Go"));
+  EXPECT_EQ(ListRows(list), "Ann|1;Bob|2;");
+  Execute(database, "insert into people (id, name) values (3, 'Cy')");
+  EXPECT_EQ(ListRows(list), "Ann|1;Bob|2;");
+  pushButtonPush(Member("Go"));
+  EXPECT_EQ(ListRows(list), "Ann|1;Bob|2;Cy|3;");
+  // The rows are drawn from the source.
+  RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  vxtest::Pump();
+  EXPECT_FALSE(vxtest::Shot(pane, 4, 2, 60, 14) == blank);
+  // A cell the application sets shows its own text until the next reload;
+  // a column past the source's fields is empty.
+  RuntimeString* zed = str::makeC("Zed");
+  listSetCell(list, 0, 0, zed);
+  str::release(zed);
+  EXPECT_EQ(ListRows(list), "Zed|1;Bob|2;Cy|3;");
+  EXPECT_EQ(Take(listGetCell(list, 0, 2)), "");
+  listSelectionSetter(list, 0, 2);
+  EXPECT_EQ(Take(listTextGetter(list, 0)), "Cy");
+  pushButtonPush(Member("Go"));
+  EXPECT_EQ(ListRows(list), "Ann|1;Bob|2;Cy|3;");
+  // Binding nil lets the query go: no rows, no receiver.
+  bind::BindList(list, nullptr);
+  EXPECT_EQ(listCountGetter(list, 0), 0);
+  EXPECT_EQ(reinterpret_cast<ListboxObject*>(list)->dataSource, nullptr);
+  EXPECT_EQ(CountReceivers(reinterpret_cast<db::DatabaseQueryObject*>(query)->receivers), 0);
+  // Bound again, the rows come at once; closing the window ends the binding,
+  // so the query no longer holds the list.
+  bind::BindList(list, query);
+  EXPECT_EQ(ListRows(list), "Ann|1;Bob|2;Cy|3;");
+  RetainObject(query);
+  RuntimeCloseWindow(gWindow);
+  ReleaseObject(gWindow);
+  gWindow = nullptr;
+  DisposeDeferred();
+  EXPECT_EQ(CountReceivers(reinterpret_cast<db::DatabaseQueryObject*>(query)->receivers), 0);
+  ReleaseObject(query);
   ReleaseObject(database);
 }
 

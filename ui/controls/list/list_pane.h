@@ -30,11 +30,16 @@ class ListEvents {
   // *handled: the handler answered true.
   virtual bool SortColumn(int32_t column, bool* handled) = 0;
   virtual bool CellAction(int32_t row, int32_t column) = 0;
+  // A row of a list with EnableDrag is dragged: the row's rectangle in window
+  // coordinates.
+  virtual bool DragRow(int32_t row, int32_t left, int32_t top, int32_t width, int32_t height) = 0;
   virtual bool KeyDown(int32_t key, bool* consumed) = 0;
   virtual bool GotFocus() = 0;
   virtual bool LostFocus() = 0;
   virtual void EnableMenuItems() = 0;
   virtual bool MenuCommand(void* menuItem) = 0;
+  // The pane is going.
+  virtual void Closed() = 0;
 };
 
 struct ListLooks {
@@ -88,6 +93,13 @@ class ListPane : public CustomPane {
   // A row's or a cell's looks changed: redraw it.
   void RowChanged(int32_t row);
   void CellChecked(int32_t row, int32_t column) { RowChanged(row); }
+
+  // A bound list's rows come from a data source (borrowed: the control holds
+  // it): a cell reads the source's row (row + 1) and field (column + 1)
+  // unless the application gave the cell a text of its own.
+  void SetSource(RuntimeObject* source);
+  // A cell's text (a new reference; nil for none).
+  RuntimeString* CellText(int32_t row, int32_t column) const;
 
   // The effective type of a cell (its own, else the column's).
   int32_t CellTypeOf(int32_t row, int32_t column) const;
@@ -167,6 +179,7 @@ class ListPane : public CustomPane {
   // selectionChanged. False when the window closed.
   bool ApplySelection(const Selection& next, int32_t anchor);
   bool NotifyReceivers(bool changed);
+  void DragPressedRow(int x, int y);
   void UpdateScrollBar();
   // Shows or hides the horizontal bar by the columns' total width and places
   // both bars.
@@ -210,6 +223,11 @@ class ListPane : public CustomPane {
   // Wheel units not yet turned into lines.
   int32_t wheelRest_ = 0;
   bool dragging_ = false;
+  // A press on a row of a list with EnableDrag: the row and where it began,
+  // until the pointer moves far enough to drag it.
+  int32_t pressedRow_ = -1;
+  int pressX_ = 0, pressY_ = 0;
+  RuntimeObject* source_ = nullptr;
   bool dirty_ = false;
   EditPane* editor_ = nullptr;
   EditorEvents* editorEvents_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/controls/list/list_pane.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/strings/string.h"
 #include "runtime/binding/binding_interfaces.h"
@@ -117,6 +118,7 @@ ListPane::ListPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& boun
 
 // The scroll bars are inner panes: the window deletes them with its panes.
 ListPane::~ListPane() {
+  events_->Closed();
   rows_.Clear();
   for (RuntimeString*& h : headings_) {
     str::release(h);
@@ -222,6 +224,7 @@ void ListPane::InsertRow(int32_t row, RuntimeString* text) {
   if (addingAt_ >= row) ++addingAt_;
   if (anchor_ >= row) ++anchor_;
   if (editRow_ >= row) ++editRow_;
+  if (pressedRow_ >= row) ++pressedRow_;
   scrollDirty_ = true;
   Dirty();
 }
@@ -234,6 +237,8 @@ void ListPane::RemoveRow(int32_t row) {
   else if (anchor_ > row) --anchor_;
   if (editRow_ == row) editRow_ = -2;  // the edited row went: its edit is dropped
   else if (editRow_ > row) --editRow_;
+  if (pressedRow_ == row) pressedRow_ = -1;
+  else if (pressedRow_ > row) --pressedRow_;
   scrollDirty_ = true;
   Dirty();
 }
@@ -245,12 +250,31 @@ void ListPane::RemoveAll() {
   top_ = 0;
   if (addingAt_ >= 0) addingAt_ = 0;
   if (editRow_ >= 0) editRow_ = -2;
+  pressedRow_ = -1;
   scrollDirty_ = true;
   Dirty();
 }
 
 void ListPane::RowChanged(int32_t row) {
   if (row >= top_ && row <= top_ + VisibleRows()) Dirty();
+}
+
+void ListPane::SetSource(RuntimeObject* source) {
+  source_ = source;
+  Dirty();
+}
+
+RuntimeString* ListPane::CellText(int32_t row, int32_t column) const {
+  if (RuntimeString* own = rows_.Text(row, column)) {
+    str::retain(own);
+    return own;
+  }
+  if (!source_) return nullptr;
+  RuntimeObject* tuple = bind::GetRow(source_, row + 1);
+  if (!tuple) return nullptr;
+  RuntimeString* s = column < bind::FieldCount(tuple, 1) ? bind::GetIndString(tuple, column + 1) : nullptr;
+  ReleaseObject(tuple);
+  return s;
 }
 
 int32_t ListPane::CellTypeOf(int32_t row, int32_t column) const {
@@ -278,7 +302,8 @@ bool ListPane::SortBy(int32_t column) {
   Dirty();
   bool handled = false;
   if (!events_->SortColumn(column, &handled) || !Live()) return false;
-  if (handled || column < 0 || column >= kListColumns || rows_.Count() < 2) return true;
+  // A bound list shows its rows in the source's order.
+  if (handled || source_ || column < 0 || column >= kListColumns || rows_.Count() < 2) return true;
   std::vector<int32_t> order = SortOrder(rows_, column);
   // The selection goes with its rows.
   std::vector<uint8_t> was(size_t(rows_.Count()), 0);
@@ -609,6 +634,9 @@ void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
   if (!Enabled()) text = kDisabledText;
   SetTextColor(dc, text);
   const ListRow& r = rows_.At(row);
+  // A bound row's fields are read once for all its cells.
+  RuntimeObject* tuple = source_ ? bind::GetRow(source_, row + 1) : nullptr;
+  int32_t fields = tuple ? bind::FieldCount(tuple, 1) : 0;
   for (int32_t c = 0; c < columnCount_; ++c) {
     int32_t left = ColumnLeft(c);
     int32_t cellRight = std::min(left + widths_[c], right);
@@ -626,17 +654,20 @@ void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
                            (Enabled() ? 0 : DFCS_INACTIVE));
       x = boxLeft + kListCheckBox + 2;
     }
-    if (!cellRecord || !cellRecord->text) continue;
+    RuntimeString* text = cellRecord ? cellRecord->text : nullptr;
+    if (text) str::retain(text);
+    else if (c < fields) text = bind::GetIndString(tuple, c + 1);
+    if (!text) continue;
     HFONT styled = nullptr;
-    if (cellRecord->style) {
+    if (cellRecord && cellRecord->style) {
       styled = AcquireFont(face_, size_, bold_ || (cellRecord->style & 1), italic_ || (cellRecord->style & 2),
                            underline_ || (cellRecord->style & 4));
       if (styled) SelectObject(dc, styled);
     }
-    const char* s = str::text(cellRecord->text);
-    int32_t n = str::length(cellRecord->text);
-    int32_t alignment = cellRecord->alignment;
-    int32_t offset = cellRecord->alignmentOffset;
+    const char* s = str::text(text);
+    int32_t n = str::length(text);
+    int32_t alignment = cellRecord ? cellRecord->alignment : 0;
+    int32_t offset = cellRecord ? cellRecord->alignmentOffset : 0;
     if (alignment == 0 && columnAlignments) {
       alignment = columnAlignments[c];
       if (offset == 0 && columnAlignmentOffsets) offset = columnAlignmentOffsets[c];
@@ -649,11 +680,13 @@ void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
     }
     x += offset;
     TextOutA(dc, x, top + std::max(0, (rowHeight_ - (bottom - top)) / 2), s, n);
+    str::release(text);
     if (styled) {
       SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
       ReleaseFont(styled);
     }
   }
+  if (tuple) ReleaseObject(tuple);
   SelectClipRgn(dc, nullptr);
   if (selected && looks_.hierarchical) {
     // Both rectangles are drawn by inverting: the row's stays inside the ring.
@@ -715,9 +748,11 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
     only.SelectOnly(row);
     if (!ApplySelection(only, row) || !rows_.Valid(row)) return true;
   }
+  // A second click counts as a double click only on the same row: a drag list
+  // has just selected any row it was pressed on.
   LONG now = CurrentMessage().time;
   if (selection_.Contains(row) && lastClickModifiers_ == modifiers &&
-      DWORD(now - lastClickTime_) <= GetDoubleClickTime() && lastClickRow_ >= 0) {
+      DWORD(now - lastClickTime_) <= GetDoubleClickTime() && lastClickRow_ == row) {
     lastClickRow_ = -1;
     events_->DoubleClick();
     return true;
@@ -737,12 +772,33 @@ bool ListPane::MouseDown(int x, int y, int modifiers) {
   if (!ApplySelection(next, anchor)) return true;
   SetCapturePane(this);
   dragging_ = true;
+  pressedRow_ = looks_.enableDrag && !shift && rows_.Valid(row) ? row : -1;
+  pressX_ = x;
+  pressY_ = y;
   return true;
+}
+
+// The pointer left the system's drag rectangle around the press: the row is
+// dragged instead of the selection extended. The drag's own loop takes the
+// button's release, so the list lets the mouse go first.
+void ListPane::DragPressedRow(int x, int y) {
+  if (std::abs(x - pressX_) <= GetSystemMetrics(SM_CXDRAG) && std::abs(y - pressY_) <= GetSystemMetrics(SM_CYDRAG)) {
+    return;
+  }
+  int32_t row = pressedRow_;
+  pressedRow_ = -1;
+  dragging_ = false;
+  if (CapturePane() == this) SetCapturePane(nullptr);
+  if (rows_.Valid(row)) events_->DragRow(row, Bounds().left, RowTop(row), WidthForColumns(), rowHeight_);
 }
 
 void ListPane::MouseDrag(int x, int y) {
   if (!dragging_ || rows_.Count() == 0) return;
   PaneInUse use(this);
+  if (pressedRow_ >= 0) {
+    DragPressedRow(x, y);
+    return;
+  }
   const Rect16& b = Bounds();
   int32_t row;
   if (y < b.top + HeadingHeight()) {
@@ -766,7 +822,10 @@ void ListPane::MouseDrag(int x, int y) {
   ApplySelection(next, anchor);
 }
 
-void ListPane::MouseUp(int, int) { dragging_ = false; }
+void ListPane::MouseUp(int, int) {
+  dragging_ = false;
+  pressedRow_ = -1;
+}
 
 // The in-place editor.
 
@@ -789,7 +848,9 @@ bool ListPane::OpenEditor(int32_t row, int32_t column) {
   editor_->SetFont({face_, bold_, italic_, underline_, int16_t(size_)});
   editor_->SetBackColor(looks_.hierarchical ? 0xEEEEEE : 0xFFFFFF);
   if (editor_->Handle()) SetWindowPos(editor_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  editor_->SetText(rows_.Text(row, column));
+  RuntimeString* text = CellText(row, column);
+  editor_->SetText(text);
+  str::release(text);
   int32_t end = editor_->TextLength();
   editor_->SetSelection({end, end});
   editor_->SetVisible(true);

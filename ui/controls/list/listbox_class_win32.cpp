@@ -73,6 +73,31 @@ class ListboxEvents : public ListEvents {
   bool CellAction(int32_t row, int32_t column) override {
     return Kept(o_, [&] { FireXY(o_, Event(kCellAction), row, column); });
   }
+  // The application's DragRow gets a DragItem over the row carrying its text;
+  // answering true starts the drag.
+  bool DragRow(int32_t row, int32_t left, int32_t top, int32_t width, int32_t height) override {
+    RuntimeObject* item = controlNewDragItem(o_, left, top, width, height);
+    if (ListPane* p = PaneOf(o_)) {
+      RuntimeString* text = p->CellText(row, 0);
+      dragItemTextSetter(item, 0, text);
+      str::release(text);
+    }
+    bool drag = false;
+    bool live = Kept(o_, [&] { drag = FireBoolObjectInt(o_, Event(kDragRow), item, row); });
+    if (live && drag) DragItemDrag(item);
+    ReleaseObject(item);
+    return live && ControlLive(o_);
+  }
+  // The source holds the list among its receivers and the list holds the
+  // source: the pane going ends the binding, so neither keeps the other.
+  void Closed() override {
+    ListboxObject* l = L(o_);
+    RuntimeObject* source = l->dataSource;
+    if (!source) return;
+    l->dataSource = nullptr;
+    bind::RemoveListDataReceiver(source, o_);
+    ReleaseObject(source);
+  }
   bool KeyDown(int32_t key, bool* consumed) override {
     char c = static_cast<char>(key);
     RuntimeString* s = str::make(&c, 1);
@@ -212,6 +237,10 @@ void ListDestructor(RuntimeObject* o, ClassRecord*) {
   l->events = nullptr;
   ClearReceivers(&l->gotFocusReceivers);
   ClearReceivers(&l->lostFocusReceivers);
+  if (RuntimeObject* source = l->dataSource) {
+    l->dataSource = nullptr;
+    ReleaseObject(source);
+  }
 }
 
 // Design-only bytes: the parameter is the field's offset in the object.
@@ -266,11 +295,7 @@ void RuntimeListInsertRow(RuntimeObject* o, int32_t row, RuntimeString* text) {
   L(o)->lastIndex = row;
 }
 void RuntimeRemoveRow(RuntimeObject* o, int32_t row) { RowPane(o, row)->RemoveRow(row); }
-RuntimeString* RuntimeGetRow(RuntimeObject* o, int32_t row) {
-  RuntimeString* s = RowPane(o, row)->Rows().Text(row, 0);
-  str::retain(s);
-  return s;
-}
+RuntimeString* RuntimeGetRow(RuntimeObject* o, int32_t row) { return RowPane(o, row)->CellText(row, 0); }
 void RuntimeSetRow(RuntimeObject* o, int32_t row, RuntimeString* text) {
   ListPane* p = RowPane(o, row);
   p->Rows().SetText(row, 0, text);
@@ -306,9 +331,7 @@ void listScrollPositionSetter(RuntimeObject* o, int32_t, int32_t v) {
 RuntimeString* listTextGetter(RuntimeObject* o, int32_t) {
   ListPane* p = PaneOf(o);
   if (!p || p->ListIndex() < 0) return nullptr;
-  RuntimeString* s = p->Rows().Text(p->ListIndex(), 0);
-  str::retain(s);
-  return s;
+  return p->CellText(p->ListIndex(), 0);
 }
 void listTextSetter(RuntimeObject* o, int32_t, RuntimeString* v) {
   ListPane* p = PaneOf(o);
@@ -334,9 +357,7 @@ void listColumnWidthsSetter(RuntimeObject* o, int32_t, RuntimeString* v) {
 RuntimeString* listGetCell(RuntimeObject* o, int32_t row, int32_t column) {
   ListPane* p = RowPane(o, row);
   if (!ColumnOk(column)) return nullptr;
-  RuntimeString* s = p->Rows().Text(row, column);
-  str::retain(s);
-  return s;
+  return p->CellText(row, column);
 }
 void listSetCell(RuntimeObject* o, int32_t row, int32_t column, RuntimeString* text) {
   ListPane* p = RowPane(o, row);
@@ -479,6 +500,7 @@ void listRemoveLSNR(RuntimeObject* o, RuntimeObject* receiver) {
   if (ListPane* p = PaneOf(o)) p->RemoveSelectionReceiver(receiver);
 }
 RuntimeObject* listGetBoundPart(RuntimeObject* o, RuntimeString* part) { return ListboxBoundPart(o, part); }
+
 int32_t listHeadingIndexGetter(RuntimeObject* o, int32_t) {
   ListPane* p = PaneOf(o);
   return p ? p->HeadingIndex() : L(o)->headingIndex;
@@ -494,6 +516,49 @@ namespace ui {
 
 namespace {
 ClassRecord* gListbox = nullptr;
+
+// A bound list: its rows are the source's, read as they are shown. The list
+// is one of the source's list data receivers while it is bound.
+void InsertSourceRows(ListPane* p, RuntimeObject* data) {
+  for (int32_t n = bind::GetCount(data, 0); n > 0; --n) p->InsertRow(p->Count(), nullptr);
+}
+void BindListTo(RuntimeObject* o, RuntimeObject* data) {
+  ListboxObject* l = L(o);
+  ListPane* p = PaneOf(o);
+  if (p) {
+    p->RemoveAll();
+    p->SetSource(nullptr);
+  }
+  if (RuntimeObject* old = l->dataSource) {
+    l->dataSource = nullptr;
+    bind::RemoveListDataReceiver(old, o);
+    ReleaseObject(old);
+  }
+  if (!data) return;
+  RetainObject(data);
+  l->dataSource = data;
+  bind::AddListDataReceiver(data, o);
+  if (p) {
+    p->SetSource(data);
+    InsertSourceRows(p, data);
+  }
+}
+void DataInsertedRow(RuntimeObject* o, int32_t row) {
+  ListPane* p = PaneOf(o);
+  if (!p) return;
+  p->InsertRow(row < 0 ? 0 : (row > p->Count() ? p->Count() : row), nullptr);
+}
+void DataRemovedRow(RuntimeObject* o, int32_t row) {
+  ListPane* p = PaneOf(o);
+  if (p && p->Rows().Valid(row)) p->RemoveRow(row);
+}
+void DataReload(RuntimeObject* o) {
+  ListPane* p = PaneOf(o);
+  RuntimeObject* data = L(o)->dataSource;
+  if (!p || !data) return;
+  p->RemoveAll();
+  InsertSourceRows(p, data);
+}
 
 const PropertyEntry gListProperties[] = {
     {0x1, "ListCount", &kIntegerType, G(listCountGetter), nullptr, 0},
@@ -533,6 +598,13 @@ void RegisterListboxClass() {
   AddInterfaceImplementation(gListbox, Interface::ListSelectionNotifier, notifier, 2);
   InterfaceMethodRoutine part[] = {{"getBoundPart", reinterpret_cast<CodeAddress>(&listGetBoundPart)}};
   AddInterfaceImplementation(gListbox, Interface::BindingPartInterface, part, 1);
+  InterfaceMethodRoutine list[] = {{"BindList", reinterpret_cast<CodeAddress>(&BindListTo)}};
+  AddInterfaceImplementation(gListbox, Interface::ListInterface, list, 1);
+  InterfaceMethodRoutine data[] = {
+      {"listDataInsertedRow", reinterpret_cast<CodeAddress>(&DataInsertedRow)},
+      {"listDataRemovedRow", reinterpret_cast<CodeAddress>(&DataRemovedRow)},
+      {"listDataReload", reinterpret_cast<CodeAddress>(&DataReload)}};
+  AddInterfaceImplementation(gListbox, Interface::ListDataNotificationReceiver, data, 3);
   ListboxBindingHooks& hooks = ListboxBinding();
   hooks.hasPane = [](RuntimeObject* o) { return PaneOf(o) != nullptr; };
   hooks.listIndex = [](RuntimeObject* o) { return listSelectionGetter(o, 0); };
@@ -541,9 +613,7 @@ void RegisterListboxClass() {
   hooks.cell = [](RuntimeObject* o, int32_t row, int32_t column) -> RuntimeString* {
     ListPane* p = PaneOf(o);
     if (!p || !p->Rows().Valid(row) || !ColumnOk(column)) return nullptr;
-    RuntimeString* s = p->Rows().Text(row, column);
-    str::retain(s);
-    return s;
+    return p->CellText(row, column);
   };
   hooks.setCell = [](RuntimeObject* o, int32_t row, int32_t column, RuntimeString* text) {
     ListPane* p = PaneOf(o);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ole2.h>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ namespace vx {
 void InstallWindows();
 void InstallControls();
 void InstallBinding();
+void InstallDragAndDrop();
 }
 
 namespace {
@@ -86,6 +89,16 @@ void OnSelectionChanged(RuntimeObject*) { gEvents.push_back("selectionChanged");
 
 void OnPerformAction(RuntimeObject*) { gEvents.push_back("PerformAction"); }
 
+// DragRow: what the drag carries; the answer starts the drag or not.
+bool gAllowDrag = true;
+uint32_t OnDragRow(RuntimeObject*, RuntimeObject* drag, int32_t row) {
+  gEvents.push_back("DragRow " + std::to_string(row) + " " + Take(dragItemTextGetter(drag, 0)));
+  return gAllowDrag;
+}
+void OnWindowDrop(RuntimeObject*, RuntimeObject* item) {
+  gEvents.push_back("DropObject " + Take(dragItemTextGetter(item, 0)));
+}
+
 void AddHook(ClassRecord* cls, const char* name, void* routine) {
   RuntimeString* s = str::makeC(name);
   PrependHook(cls, s, reinterpret_cast<CodeAddress>(routine), 0);
@@ -122,10 +135,13 @@ struct Listboxes : ::testing::Test {
     InstallControls();
     InstallListbox();
     InstallBinding();
+    InstallDragAndDrop();
+    OleInitialize(nullptr);
     RegisterWindowAndControlClasses();
     ClassRecord* window = NewClassRecord("ListProbeWindow");
     window->superclass = WindowClass();
     window->instanceSize = kWindowInstanceSize;
+    AddHook(window, "DropObject", reinterpret_cast<void*>(OnWindowDrop));
     ResetApplicationClassTable(2);
     SetApplicationClass(0, window);
     ClassRecord* base = FindClassC("Listbox");
@@ -140,6 +156,8 @@ struct Listboxes : ::testing::Test {
     AddHook(list, "CellAction", reinterpret_cast<void*>(OnCellAction));
     AddHook(list, "SortColumn", reinterpret_cast<void*>(OnSortColumn));
     AddHook(list, "KeyDown", reinterpret_cast<void*>(OnKeyDown));
+    AddHook(list, "DragRow", reinterpret_cast<void*>(OnDragRow));
+    gAllowDrag = true;
     SetApplicationClass(1, list);
   }
   void TearDown() override {
@@ -536,6 +554,53 @@ TEST_F(Listboxes, AnEditableCellOpensAnEditorAndItsTextReturnsToTheCell) {
   ClickRow(0, 30);
   EXPECT_EQ(Take(listGetCell(L(), 1, 1)), "yz");
   EXPECT_EQ(gEvents, (std::vector<std::string>{"CellAction 1,1 check 0", "Change 0"}));
+}
+
+TEST_F(Listboxes, DraggingARowOfADragListFiresDragRowAndTrueStartsTheDrag) {
+  ASSERT_NE(Open(List("L", 10, 10, 200, 150, {{"EnableDrag", "True"}, {"InitialValue", "alpha\rbeta\rgamma"}})),
+            nullptr);
+  formAcceptTextDrop(window);
+  HWND frame = GetAncestor(Hwnd(), GA_ROOT);
+  auto screen = [&](int x, int y) {
+    POINT p = {x, y};
+    ClientToScreen(Hwnd(), &p);
+    return p;
+  };
+  POINT outside = {300, 250};  // the window's client area, right of the list
+  ClientToScreen(frame, &outside);
+  auto press = [&](int row) {
+    int y = P()->HeadingHeight() + row * P()->RowHeight() + P()->RowHeight() / 2;
+    PostMessageA(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, y));
+    Pump();
+    return y;
+  };
+  SetCursorPos(outside.x, outside.y);
+  int y = press(1);
+  // Within the system's drag rectangle nothing happens yet.
+  TrackMouseAt(screen(31, y + 1));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 1"}));
+  // Past it, DragRow gets the row and its text, and the drag drops where the
+  // pointer is; the selection is not extended meanwhile.
+  TrackMouseAt(screen(30, y + 3 * P()->RowHeight()));
+  DeliverDrops();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 1", "DragRow 1 beta", "DropObject beta"}));
+  EXPECT_EQ(listSelCountGetter(L(), 0), 1);
+  EXPECT_EQ(CapturePane(), nullptr);
+  // False: no drag.
+  gEvents.clear();
+  gAllowDrag = false;
+  y = press(2);
+  TrackMouseAt(screen(30, y - 2 * P()->RowHeight()));
+  DeliverDrops();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 2", "DragRow 2 gamma"}));
+  // A list without EnableDrag extends its selection instead.
+  gEvents.clear();
+  listEnableDragSetter(L(), 0, 0);
+  y = press(0);
+  TrackMouseAt(screen(30, y + P()->RowHeight()));
+  PostMessageA(Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(30, y + P()->RowHeight()));
+  Pump();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Change 0", "Change 1"}));
 }
 
 TEST_F(Listboxes, ColumnWidthsFromTheRulePlaceTheCellTexts) {
