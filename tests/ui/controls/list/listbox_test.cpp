@@ -664,7 +664,8 @@ TEST_F(Listboxes, HeadingClicksSortGroupsUnlessSortColumnAnswersTrue) {
 namespace {
 // The list's scroll bars: child windows of class "SCROLLBAR" inside it.
 HWND ScrollBarOf(HWND list, bool horizontal) {
-  for (HWND h = FindWindowExA(list, nullptr, "SCROLLBAR", nullptr); h; h = FindWindowExA(list, h, "SCROLLBAR", nullptr)) {
+  for (HWND h = FindWindowExA(list, nullptr, "SCROLLBAR", nullptr); h;
+       h = FindWindowExA(list, h, "SCROLLBAR", nullptr)) {
     if (((GetWindowLongA(h, GWL_STYLE) & SBS_VERT) == 0) == horizontal) return h;
   }
   return nullptr;
