@@ -82,6 +82,20 @@ TEST_F(Format, Table) {
       {1, "", ""},
       {99.5, "#", "100"},
       {-0.0, "+0", "0"},
+      // Ties of exact binary values go to the even digit, as the library
+      // rounds; a carry lengthens the integer part or the exponent.
+      {0.125, "0.00", "0.12"},
+      {2.5, "#", "2"},
+      {3.5, "#", "4"},
+      {0.375, "0.00", "0.38"},
+      {9.999, "0.00", "10.00"},
+      {9.99996, "0.000E+", "1.000E+01"},
+      {0.951, "0.0E+", "9.5E-01"},
+      // Past the integer digit path: the library's own digits.
+      {1e20, "#,##0.00", "100,000,000,000,000,000,000.00"},
+      {123456789012345678901.0, "#", "123456789012345683968"},
+      {5e-324, "0.00E+", "4.94E-324"},
+      {1e-30, "0.00E-", "1.00E-30"},
   };
   for (auto& c : cases) EXPECT_EQ(F(c.value, c.picture), c.text) << c.value << " " << c.picture;
 }

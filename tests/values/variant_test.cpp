@@ -316,12 +316,14 @@ TEST_F(VariantTest, CollectionKeepsNilValuesAndKeysWithTheirReferences) {
 
 // Random adds and removes by key and by position against a list of pairs:
 // keys differ only in case or repeat, and the key index rehashes many times.
-TEST_F(VariantTest, CollectionFollowsAListOfPairs) {
+// Random adds and removals against a list: many keys (the index grows), and
+// few keys in a small, crowded index whose runs of slots wrap around its end.
+void FollowAListOfPairs(uint32_t distinctKeys) {
   std::mt19937 rng(4242);
   RuntimeObject* c = NewCollection();
   std::vector<std::pair<std::string, RuntimeObject*>> model;
   auto key = [&](uint32_t r) {
-    std::string k = "key" + std::to_string(r % 300);
+    std::string k = "key" + std::to_string(r % distinctKeys);
     if (r & 1024) k[0] = 'K';
     if (r & 2048) k[2] = 'Y';
     return k;
@@ -381,6 +383,11 @@ TEST_F(VariantTest, CollectionFollowsAListOfPairs) {
     ReleaseObject(got);
   }
   ReleaseObject(c);
+}
+
+TEST_F(VariantTest, CollectionFollowsAListOfPairs) {
+  FollowAListOfPairs(300);
+  FollowAListOfPairs(12);
 }
 
 // ---- ObjectCursor ----

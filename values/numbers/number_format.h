@@ -10,6 +10,9 @@ namespace num {
 
 // conversion is 'f' or 'e'; precision is clamped to 0 .. 100000.
 std::string FormatDouble(double value, int precision, char conversion);
+// The same into out; returns the length, or 0 when the text needs size bytes
+// or more (then use the form above).
+size_t FormatDouble(double value, int precision, char conversion, char* out, size_t size);
 
 // The number formatting of StringStr: 7 digits, fixed notation for magnitudes
 // from 0.00001 to 1000000 (both included) and 0, scientific notation otherwise;

@@ -2,9 +2,12 @@
 // from 1 or by a key compared case-insensitively; the first match wins.
 //
 // Beside the entries in their order the collection keeps a hash index of the
-// case-folded keys, each bucket a chain in the order of addition, so a key
-// lookup costs O(1) on average and still finds the first entry added with
-// that key. Removal shifts the later positions down, as a list does.
+// case-folded keys: an open-addressed table probed linearly, each slot holding
+// a key's hash beside its entry, so a probe compares hashes without touching
+// an entry and a lookup costs O(1) on average. An entry goes into the first
+// free slot after its home, so of two equal keys the one added first is met
+// first; removal closes the gap by moving later slots of the run back, which
+// keeps that order. Removal shifts the later positions down, as a list does.
 #include <cstring>
 
 #include "base/memory/memory.h"
@@ -48,7 +51,7 @@ inline uint32_t FoldedWord(const unsigned char* p, int32_t n) {
   return w;
 }
 
-uint32_t FoldedHash(RuntimeString* key) {
+inline uint32_t FoldedHash(RuntimeString* key) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(str::text(key));
   const int32_t n = str::length(key);
   uint32_t h = 2166136261u ^ uint32_t(n);
@@ -59,33 +62,46 @@ uint32_t FoldedHash(RuntimeString* key) {
   return h ^ (h >> 15);
 }
 
+// Keys are short: compared a word at a time in line, where the C library's
+// memcmp would be a call (into a DLL on Windows) for a few bytes.
+inline bool SameBytes(const char* a, const char* b, int32_t n) {
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a + i, 4);
+    std::memcpy(&y, b + i, 4);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Keys are most often looked up as they were added: equal bytes first.
-bool SameKey(RuntimeString* a, RuntimeString* b) {
+inline bool SameKey(RuntimeString* a, RuntimeString* b) {
   int32_t n = str::length(a);
   if (n != str::length(b)) return false;
-  return std::memcmp(str::text(a), str::text(b), size_t(n)) == 0 ||
-         str::compareFolded(str::text(a), n, str::text(b), n) == 0;
+  return SameBytes(str::text(a), str::text(b), n) || str::compareFolded(str::text(a), n, str::text(b), n) == 0;
 }
 
-inline CollectionBucket& BucketOf(CollectionStore* s, uint32_t hash) { return s->buckets[hash & (s->bucketCount - 1)]; }
-
-void Chain(CollectionStore* s, CollectionEntry* e) {
-  CollectionBucket& b = BucketOf(s, e->hash);
-  e->nextInBucket = nullptr;
-  if (b.last) b.last->nextInBucket = e;
-  else b.first = e;
-  b.last = e;
+// The table is at most half full: runs of occupied slots stay short.
+void Place(CollectionStore* s, CollectionEntry* e) {
+  const uint32_t mask = s->slotCount - 1;
+  uint32_t i = e->hash & mask;
+  while (s->slots[i].entry) i = (i + 1) & mask;
+  s->slots[i] = {e->hash, e};
 }
 
-// Rebuilds the index with `count` buckets, chaining the entries in order.
+// Rebuilds the index with `count` slots, placing the entries in order.
 void Rehash(CollectionStore* s, uint32_t count) {
-  CollectionBucket* buckets = static_cast<CollectionBucket*>(MemAllocate(count * sizeof(CollectionBucket), false));
-  std::memset(buckets, 0, count * sizeof(CollectionBucket));
-  MemFree(s->buckets);
-  s->buckets = buckets;
-  s->bucketCount = count;
+  if (count > UINT32_MAX / sizeof(CollectionSlot)) OutOfMemory();
+  CollectionSlot* slots = static_cast<CollectionSlot*>(MemAllocate(count * sizeof(CollectionSlot), false));
+  std::memset(slots, 0, count * sizeof(CollectionSlot));
+  MemFree(s->slots);
+  s->slots = slots;
+  s->slotCount = count;
   CollectionEntry** all = VectorData<CollectionEntry*>(&s->entries);
-  for (int32_t k = 0; k < s->entries.count; ++k) Chain(s, all[k]);
+  for (int32_t k = 0; k < s->entries.count; ++k) Place(s, all[k]);
 }
 
 CollectionStore* NewStore() {
@@ -93,30 +109,39 @@ CollectionStore* NewStore() {
   Vector* v = NewVector();
   s->entries = *v;  // the vector record's contents move into the store
   SmallFree(v, sizeof(Vector));
-  s->buckets = nullptr;
-  s->bucketCount = 0;
+  s->slots = nullptr;
+  s->slotCount = 0;
   Rehash(s, 16);
   return s;
 }
 
-// The first entry with that key (and its index when asked), or nil.
-CollectionEntry* FindKey(const CollectionObject* c, RuntimeString* key) {
+// The first entry with that key, or nil.
+inline CollectionEntry* FindKey(const CollectionObject* c, RuntimeString* key) {
   if (!c->entries) return nullptr;
-  CollectionStore* s = Store(c);
-  uint32_t hash = FoldedHash(key);
-  for (CollectionEntry* e = BucketOf(s, hash).first; e; e = e->nextInBucket) {
-    if (e->hash == hash && SameKey(e->key, key)) return e;
+  const CollectionStore* s = Store(c);
+  const uint32_t hash = FoldedHash(key);
+  const uint32_t mask = s->slotCount - 1;
+  for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
+    const CollectionSlot& slot = s->slots[i];
+    if (!slot.entry) return nullptr;
+    if (slot.hash == hash && SameKey(slot.entry->key, key)) return slot.entry;
   }
-  return nullptr;
 }
 
-void Unchain(CollectionStore* s, CollectionEntry* e) {
-  CollectionBucket& b = BucketOf(s, e->hash);
-  CollectionEntry* before = nullptr;
-  for (CollectionEntry* x = b.first; x != e; x = x->nextInBucket) before = x;
-  if (before) before->nextInBucket = e->nextInBucket;
-  else b.first = e->nextInBucket;
-  if (b.last == e) b.last = before;
+// Frees e's slot; each later slot of the run whose home is not between the
+// gap and itself moves back into the gap.
+void Unplace(CollectionStore* s, const CollectionEntry* e) {
+  const uint32_t mask = s->slotCount - 1;
+  uint32_t gap = e->hash & mask;
+  while (s->slots[gap].entry != e) gap = (gap + 1) & mask;
+  for (uint32_t j = (gap + 1) & mask; s->slots[j].entry; j = (j + 1) & mask) {
+    uint32_t home = s->slots[j].hash & mask;
+    if (((j - home) & mask) >= ((j - gap) & mask)) {
+      s->slots[gap] = s->slots[j];
+      gap = j;
+    }
+  }
+  s->slots[gap] = {0, nullptr};
 }
 
 void FreeEntry(CollectionEntry* e) {
@@ -127,7 +152,7 @@ void FreeEntry(CollectionEntry* e) {
 
 void RemoveAt(CollectionObject* c, int32_t k) {
   CollectionEntry* e = EntryAt(c, k);
-  Unchain(Store(c), e);
+  Unplace(Store(c), e);
   VectorRemove(c->entries, k);
   FreeEntry(e);
 }
@@ -155,7 +180,7 @@ void DestroyCollection(RuntimeObject* object, ClassRecord*) {
   CollectionEntry** all = VectorData<CollectionEntry*>(&s->entries);
   for (int32_t k = 0; k < s->entries.count; ++k) FreeEntry(all[k]);
   DisposeBlock(s->entries.block);
-  MemFree(s->buckets);
+  MemFree(s->slots);
   SmallFree(s, sizeof(CollectionStore));
   c->entries = nullptr;
 }
@@ -179,10 +204,10 @@ void collectionAdd(RuntimeObject* o, RuntimeObject* value, RuntimeString* key) {
   e->value = value;
   e->hash = FoldedHash(key);
   if (!VectorAppend(c->entries, uint32_t(reinterpret_cast<uintptr_t>(e)))) OutOfMemory();
-  if (uint32_t(s->entries.count) > s->bucketCount - s->bucketCount / 4 && s->bucketCount < (1u << 30)) {
-    Rehash(s, s->bucketCount * 2);
+  if (uint32_t(s->entries.count) > s->slotCount / 2) {
+    Rehash(s, s->slotCount * 2);
   } else {
-    Chain(s, e);
+    Place(s, e);
   }
 }
 

@@ -36,11 +36,9 @@ static_assert(offsetof(VariantObject, type) == 24, "Variant: type code");
 static_assert(offsetof(VariantObject, value) == 32, "Variant: value");
 
 // One keyed entry of a Collection; the key and the value own a reference.
-// Entries with keys of one hash are chained in the order they were added.
 struct CollectionEntry {
   RuntimeString* key;
   RuntimeObject* value;
-  CollectionEntry* nextInBucket;
   uint32_t hash;  // of the case-folded key
 };
 static_assert(offsetof(CollectionEntry, key) == 0, "collection entry: key");
@@ -48,15 +46,16 @@ static_assert(offsetof(CollectionEntry, value) == 4, "collection entry: value");
 
 // What a Collection's entries pointer leads to: the vector of CollectionEntry
 // pointers in the order of addition (a plain Vector to whoever reads it as
-// one), then the key index: buckets of entry chains, a power of two of them.
-struct CollectionBucket {
-  CollectionEntry* first;
-  CollectionEntry* last;
+// one), then the key index: an open-addressed table of slots, a power of two
+// of them, each the hash of a key beside its entry (nil: a free slot).
+struct CollectionSlot {
+  uint32_t hash;
+  CollectionEntry* entry;
 };
 struct CollectionStore {
   Vector entries;
-  CollectionBucket* buckets;
-  uint32_t bucketCount;
+  CollectionSlot* slots;
+  uint32_t slotCount;
 };
 static_assert(offsetof(CollectionStore, entries) == 0, "collection store: the vector comes first");
 

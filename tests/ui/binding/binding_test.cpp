@@ -346,21 +346,31 @@ namespace {
 int gReloads = 0;
 void CountReload(RuntimeObject*) { ++gReloads; }
 void NoRow(RuntimeObject*, int32_t) {}
+
+void Execute(RuntimeObject* database, const char* sql) {
+  RuntimeString* q = str::makeC(sql);
+  databaseSQLExecute(database, q);
+  str::release(q);
+}
+// A new database in the folder with the people Ann (1) and Bob (2).
+RuntimeObject* PeopleDatabase(const filestest::TempFolder& folder) {
+  RuntimeObject* item = FolderItemFromPath((folder / "people.vxdb").c_str());
+  RuntimeObject* database = newVOXADatabase(item);
+  ReleaseObject(item);
+  if (!database) return nullptr;
+  for (const char* sql : {"create table people (id integer, name varchar)",
+                          "insert into people (id, name) values (1, 'Ann')",
+                          "insert into people (id, name) values (2, 'Bob')", "commit"}) {
+    Execute(database, sql);
+  }
+  return database;
+}
 }  // namespace
 
 TEST_F(Binding, APushButtonRunsADatabaseQueryAndAPopupMenuGivesItsParameter) {
   filestest::TempFolder folder;
-  RuntimeObject* item = FolderItemFromPath((folder / "people.vxdb").c_str());
-  RuntimeObject* database = newVOXADatabase(item);
-  ReleaseObject(item);
+  RuntimeObject* database = PeopleDatabase(folder);
   ASSERT_NE(database, nullptr);
-  for (const char* sql : {"create table people (id integer, name varchar)",
-                          "insert into people (id, name) values (1, 'Ann')",
-                          "insert into people (id, name) values (2, 'Bob')", "commit"}) {
-    RuntimeString* q = str::makeC(sql);
-    databaseSQLExecute(database, q);
-    str::release(q);
-  }
   ASSERT_NE(Open({{kPushButton, Control("Go", 10, 10, {{"Caption", "Run"}})},
                   {kDatabaseQuery, {{"Name", "Query"}, {"SQLQuery", "select name from people where name = '%1'"}}},
                   {kPopupMenu, Control("Who", 10, 40, {{"InitialValue", "Ann\rBob\rNobody"}})}},
@@ -396,11 +406,6 @@ TEST_F(Binding, APushButtonRunsADatabaseQueryAndAPopupMenuGivesItsParameter) {
 }
 
 namespace {
-void Execute(RuntimeObject* database, const char* sql) {
-  RuntimeString* q = str::makeC(sql);
-  databaseSQLExecute(database, q);
-  str::release(q);
-}
 std::string ListRows(RuntimeObject* list) {
   std::string out;
   for (int32_t i = 0; i < listCountGetter(list, 0); ++i) {
@@ -412,15 +417,8 @@ std::string ListRows(RuntimeObject* list) {
 
 TEST_F(Binding, AListBinderShowsADatabaseQuerysRowsAndTheListReloadsOnEveryRun) {
   filestest::TempFolder folder;
-  RuntimeObject* item = FolderItemFromPath((folder / "people.vxdb").c_str());
-  RuntimeObject* database = newVOXADatabase(item);
-  ReleaseObject(item);
+  RuntimeObject* database = PeopleDatabase(folder);
   ASSERT_NE(database, nullptr);
-  for (const char* sql : {"create table people (id integer, name varchar)",
-                          "insert into people (id, name) values (1, 'Ann')",
-                          "insert into people (id, name) values (2, 'Bob')", "commit"}) {
-    Execute(database, sql);
-  }
   ASSERT_NE(Open({{kPushButton, Control("Go", 10, 10, {{"Caption", "Run"}})},
                   {kDatabaseQuery, {{"Name", "Query"}, {"SQLQuery", "select name, id from people order by id"}}},
                   {kListbox, Control("People", 10, 40, {{"Height", "120"}, {"ColumnCount", "2"}})}},
