@@ -90,6 +90,10 @@ class Pane {
   virtual void Idle() {}
   // The use count of a pane without a window (a WindowPane) fell to 0.
   virtual void LastUseEnded() {}
+  // A turn of the mouse wheel (delta in WHEEL_DELTA units, positive away from
+  // the user) over the pane or while it has the focus, at a point in window
+  // coordinates. False: not handled, and the window offers it on.
+  virtual bool MouseWheel(int x, int y, int delta, int modifiers) { return false; }
 
   void AttachControl(RuntimeObject* control);  // once; a second time is an assertion failure
   RuntimeObject* Control() const { return control_; }
@@ -260,6 +264,9 @@ class WindowPane : public Pane {
   void EraseBackground(HDC dc);
   // Hit-testing in z-order: the pane list from its last pane backwards.
   bool DispatchMouseDown(int x, int y, int modifiers, bool right);
+  // A wheel turn that the focus pane left: offered to the panes under the
+  // point, topmost first.
+  bool DispatchMouseWheel(int x, int y, int delta, int modifiers);
   // Screen coordinates of the client area's origin.
   POINT ClientOrigin() const;
   // Reads the client bounds (screen coordinates) from the window.

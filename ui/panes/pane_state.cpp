@@ -75,6 +75,15 @@ LRESULT CALLBACK PaneProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       else pane->MouseMove(x, y);
       return 0;
     }
+    case WM_MOUSEWHEEL: {
+      // Windows gives the wheel to the focus window; what its pane leaves
+      // goes on to the parent, and so to the panes under the pointer.
+      if (!pane || !pane->Window() || !pane->Window()->Handle()) break;
+      POINT at = ScreenToClientPoint(pane->Window()->Handle(),
+                                     {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+      if (pane->MouseWheel(at.x, at.y, GET_WHEEL_DELTA_WPARAM(wp), ModifiersOf(GET_KEYSTATE_WPARAM(wp)))) return 0;
+      break;
+    }
     case WM_LBUTTONUP: case WM_RBUTTONUP: {
       if (pane && gCapture) {
         Pane* captured = gCapture;

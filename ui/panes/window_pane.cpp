@@ -266,6 +266,15 @@ bool WindowPane::DispatchMouseDown(int x, int y, int modifiers, bool right) {
 
 bool WindowPane::MouseDown(int x, int y, int modifiers) { return DispatchMouseDown(x, y, modifiers, false); }
 
+bool WindowPane::DispatchMouseWheel(int x, int y, int delta, int modifiers) {
+  PaneInUse use(this);
+  for (Pane* p = LastInner(); p; p = p->Previous()) {
+    if (!p->Showing() || !p->Contains(x, y)) continue;
+    if (p->MouseWheel(x, y, delta, modifiers) || Closing()) return true;
+  }
+  return false;
+}
+
 bool WindowPane::RightMouseDown(int x, int y, int modifiers) {
   Clicks().rightButton = true;
   bool consumed = MouseDown(x, y, modifiers);
@@ -454,6 +463,13 @@ bool HandleWindowMessage(WindowPane* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         w->MouseMove(p.x, p.y);
       }
       return false;
+    case WM_MOUSEWHEEL: {
+      POINT at = ScreenToClientPoint(hwnd, {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+      int delta = GET_WHEEL_DELTA_WPARAM(wp);
+      if (!w->DispatchMouseWheel(at.x, at.y, delta, ModifiersOf(GET_KEYSTATE_WPARAM(wp)))) return false;
+      *result = 0;
+      return true;
+    }
     case WM_MOVE:
       w->SetBoundsField(w->ReadClientBounds());
       w->Moved();

@@ -156,6 +156,11 @@ LRESULT EditPane::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
       // The scroll bar and the border belong to the control itself.
       return CallOriginal(hwnd, msg, wp, lp);
+    case WM_MOUSEWHEEL:
+      // One line has nothing to scroll: the turn goes on to what is around
+      // it (a list's cell editor to its list), as the system's edit does.
+      if (!(GetWindowLongA(hwnd, GWL_STYLE) & ES_MULTILINE)) return DefWindowProcA(hwnd, msg, wp, lp);
+      break;
     default:
       break;
   }

@@ -1,5 +1,6 @@
-// The Listbox's pane: a runtime-drawn list with its own vertical scroll bar,
-// an optional heading row, hierarchical rows with plus and minus boxes, check
+// The Listbox's pane: a runtime-drawn list with its own scroll bars (the
+// horizontal one while the columns are wider than the list), an optional
+// heading row, hierarchical rows with plus and minus boxes, check
 // box cells, the selection and its keys. Events go to a ListEvents.
 #pragma once
 #include <windows.h>
@@ -71,12 +72,14 @@ class ListPane : public CustomPane {
   void FocusGained() override;
   void FocusLost() override;
   void SetBounds(const Rect16& r, bool redraw) override;
+  bool MouseWheel(int x, int y, int delta, int modifiers) override;
   void EnableMenuItems() override { events_->EnableMenuItems(); }
   bool MenuCommand(void* menuItem) override { return events_->MenuCommand(menuItem); }
 
   void SetFont(RuntimeString* face, int32_t size, bool bold, bool italic, bool underline);
   void SetMultiple(bool on) { looks_.multiple = on; }
   void SetEnableDrag(bool on) { looks_.enableDrag = on; }
+  void SetUseFocusRing(bool on);
 
   // Rows. The callers have checked the row numbers.
   RowList& Rows() { return rows_; }
@@ -136,7 +139,14 @@ class ListPane : public CustomPane {
   int32_t ScrollTop() const { return top_; }
   void ScrollTo(int32_t row);
   int32_t ScrollX() const { return scrollX_; }
+  // Clamped to 0..MaxScrollX(); the horizontal bar follows.
   void SetScrollX(int32_t x);
+  // How far the columns reach past the area for them (0 when they fit).
+  int32_t MaxScrollX() const { return maxScrollX_; }
+  bool HorizontalBarShown() const { return horizontalShown_; }
+  // The bottom edge (window coordinates) of the rows' area: above the
+  // horizontal bar while it shows.
+  int32_t RowsBottom() const { return Bounds().bottom - (horizontalShown_ ? kListScrollBarWidth : 0); }
   int32_t RowHeight() const { return rowHeight_; }
   int32_t VisibleRows() const;
   void ScrollIntoView(int32_t row);
@@ -171,6 +181,12 @@ class ListPane : public CustomPane {
   bool NotifyReceivers(bool changed);
   void DragPressedRow(int x, int y);
   void UpdateScrollBar();
+  // Shows or hides the horizontal bar by the columns' total width and places
+  // both bars.
+  void LayOutBars();
+  // Keeps the open editor over its cell as rows and columns move.
+  void PlaceEditor();
+  bool RingShown() const;
   void DrawRow(HDC dc, int32_t row, int32_t top);
   void DrawHeading(HDC dc);
   void DrawFolderBox(HDC dc, int32_t row, int32_t top);
@@ -200,6 +216,12 @@ class ListPane : public CustomPane {
   uint16_t addingDepth_ = 0;
   ScrollBarPane* vertical_ = nullptr;
   ScrollRelay* scrollRelay_ = nullptr;
+  ScrollBarPane* horizontal_ = nullptr;
+  ScrollRelay* horizontalRelay_ = nullptr;
+  bool horizontalShown_ = false;
+  int32_t maxScrollX_ = 0;
+  // Wheel units not yet turned into lines.
+  int32_t wheelRest_ = 0;
   bool dragging_ = false;
   // A press on a row of a list with EnableDrag: the row and where it began,
   // until the pointer moves far enough to drag it.
@@ -210,6 +232,10 @@ class ListPane : public CustomPane {
   EditPane* editor_ = nullptr;
   EditorEvents* editorEvents_ = nullptr;
   int32_t editRow_ = -1, editColumn_ = -1;
+  // Where the editor was last put, and the part of it left showing (in its
+  // own coordinates): it is moved only when these change.
+  RECT editorPlace_ = {}, editorShown_ = {};
+  bool editorPlaced_ = false;
   bool scrollDirty_ = true;
   std::vector<RuntimeObject*> selectionReceivers_;
   RuntimeString* face_ = nullptr;

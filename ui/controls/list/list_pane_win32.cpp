@@ -18,17 +18,20 @@
 namespace vx {
 namespace ui {
 
+// A scroll bar's moves: the first row shown, or the columns' shift.
 class ListPane::ScrollRelay : public ControlRelay {
  public:
-  explicit ScrollRelay(ListPane* pane) : pane_(pane) {}
+  ScrollRelay(ListPane* pane, bool horizontal) : pane_(pane), horizontal_(horizontal) {}
   void ValueChanged(int32_t v) override {
-    if (pane_->top_ == v) return;
-    pane_->top_ = v;
+    int32_t& position = horizontal_ ? pane_->scrollX_ : pane_->top_;
+    if (position == v) return;
+    position = v;
     pane_->Dirty();
   }
 
  private:
   ListPane* pane_;
+  bool horizontal_;
 };
 
 // The editor's reports: leaving it or Return ends the edit.
@@ -57,9 +60,19 @@ namespace {
 constexpr COLORREF kFolderFrame = RGB(123, 123, 123);
 constexpr COLORREF kDisabledText = RGB(136, 136, 136);
 
-Rect16 ScrollBarBounds(const Rect16& b) {
-  return Rect16{b.top, int16_t(b.right - kListScrollBarWidth), b.bottom, b.right};
+// The vertical bar along the right edge, shortened by the corner square while
+// the horizontal bar shows along the bottom.
+Rect16 VerticalBarBounds(const Rect16& b, bool horizontalShown) {
+  return Rect16{b.top, int16_t(b.right - kListScrollBarWidth),
+                int16_t(horizontalShown ? b.bottom - kListScrollBarWidth : b.bottom), b.right};
 }
+Rect16 HorizontalBarBounds(const Rect16& b) {
+  return Rect16{int16_t(b.bottom - kListScrollBarWidth), b.left, b.bottom, int16_t(b.right - kListScrollBarWidth)};
+}
+// Pixels of a step of the horizontal bar's arrows.
+constexpr int32_t kListColumnStep = 16;
+
+int16_t Short(int32_t v) { return int16_t(std::max<int32_t>(INT16_MIN, std::min<int32_t>(INT16_MAX, v))); }
 
 // Clips drawing to a rectangle in window coordinates (regions are in device
 // coordinates: the paint context's origin is the pane's top left).
@@ -80,17 +93,30 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF c) {
 ListPane::ListPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const ListLooks& looks,
                    ListEvents* events)
     : CustomPane(window, tabPanelIndex, bounds), looks_(looks), events_(events) {
-  scrollRelay_ = new ScrollRelay(this);
+  scrollRelay_ = new ScrollRelay(this, false);
+  horizontalRelay_ = new ScrollRelay(this, true);
   editorEvents_ = new EditorEvents(this);
-  // The in-place editor is a sibling window over the list: the list's
-  // painting leaves it alone.
-  if (Handle()) SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) | WS_CLIPSIBLINGS);
-  vertical_ = new ScrollBarPane(window, tabPanelIndex, ScrollBarBounds(bounds), scrollRelay_, this);
+  // The scroll bars and the in-place editor are child windows over the list:
+  // its painting leaves them alone.
+  if (Handle()) {
+    SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  }
+  vertical_ = new ScrollBarPane(window, tabPanelIndex, VerticalBarBounds(bounds, false), scrollRelay_, this);
   vertical_->SetMaximum(0);
+  vertical_->liveScroll = true;
+  // Made wider than tall, so a horizontal bar however narrow the list; placed
+  // and shown by LayOutBars.
+  Rect16 h = HorizontalBarBounds(bounds);
+  h.right = std::max<int16_t>(h.right, int16_t(h.left + kListScrollBarWidth + 1));
+  horizontal_ = new ScrollBarPane(window, tabPanelIndex, h, horizontalRelay_, this);
+  horizontal_->SetShownByContainer(false);
+  horizontal_->SetMaximum(0);
+  horizontal_->liveScroll = true;
+  horizontal_->lineStep = kListColumnStep;
   SetFont(nullptr, 0, false, false, false);
 }
 
-// The scroll bar is an inner pane: the window deletes it with its panes.
+// The scroll bars are inner panes: the window deletes them with its panes.
 ListPane::~ListPane() {
   events_->Closed();
   rows_.Clear();
@@ -106,13 +132,16 @@ ListPane::~ListPane() {
   held.swap(selectionReceivers_);
   for (RuntimeObject* r : held) ReleaseObject(r);
   delete scrollRelay_;
+  delete horizontalRelay_;
   delete editorEvents_;
 }
 
 bool ListPane::Live() const { return Window() && !Window()->Closing() && Handle(); }
 
-// The list paints all of its window: no erasing first.
+// The list paints all of its window: no erasing first. An open editor is
+// moved at once with its cell.
 void ListPane::Dirty() {
+  if (editRow_ != -1) PlaceEditor();
   if (dirty_) return;
   dirty_ = true;
   if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
@@ -141,18 +170,29 @@ void ListPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool italic
 
 void ListPane::SetBounds(const Rect16& r, bool redraw) {
   CustomPane::SetBounds(r, redraw);
-  vertical_->SetBounds(ScrollBarBounds(r), redraw);
-  scrollDirty_ = true;
+  LayOutBars();
+}
+
+// The ring stays while the list's own editor has the focus.
+bool ListPane::RingShown() const {
+  return looks_.useFocusRing && (FocusPane() == this || (editor_ && FocusPane() == editor_));
+}
+
+void ListPane::SetUseFocusRing(bool on) {
+  looks_.useFocusRing = on;
   Dirty();
 }
 
+// The focus ring comes and goes with the focus.
 void ListPane::FocusGained() {
   CustomPane::FocusGained();
+  if (looks_.useFocusRing) Dirty();
   PaneInUse use(this);
   events_->GotFocus();
 }
 
 void ListPane::FocusLost() {
+  if (looks_.useFocusRing) Dirty();
   PaneInUse use(this);
   events_->LostFocus();
 }
@@ -248,7 +288,7 @@ int32_t ListPane::CellTypeOf(int32_t row, int32_t column) const {
 void ListPane::SetColumns(int32_t count, const int16_t* widths) {
   columnCount_ = std::max(1, std::min(count, kListColumns));
   std::copy(widths, widths + kListColumns, widths_);
-  Dirty();
+  LayOutBars();
 }
 
 void ListPane::SetHeading(int32_t column, RuntimeString* text) {
@@ -416,7 +456,9 @@ bool ListPane::SetExpanded(int32_t row, bool on) {
 
 // Scrolling.
 
-int32_t ListPane::VisibleRows() const { return std::max(1, (Height() - HeadingHeight()) / rowHeight_); }
+int32_t ListPane::VisibleRows() const {
+  return std::max(1, (RowsBottom() - Bounds().top - HeadingHeight()) / rowHeight_);
+}
 
 void ListPane::ScrollTo(int32_t row) {
   int32_t last = std::max(0, rows_.Count() - VisibleRows());
@@ -433,8 +475,47 @@ void ListPane::ScrollIntoView(int32_t row) {
 }
 
 void ListPane::SetScrollX(int32_t x) {
-  scrollX_ = std::max(0, x);
+  int32_t next = std::max(0, std::min(x, maxScrollX_));
+  if (horizontalShown_) horizontal_->SetValue(next);
+  if (next == scrollX_) return;
+  scrollX_ = next;
   Dirty();
+}
+
+void ListPane::LayOutBars() {
+  int32_t total = 0;
+  for (int32_t i = 0; i < columnCount_; ++i) total += widths_[i];
+  int32_t area = WidthForColumns();
+  maxScrollX_ = std::max(0, total - area);
+  bool show = maxScrollX_ > 0;
+  const Rect16& b = Bounds();
+  if (show != horizontalShown_) {
+    horizontalShown_ = show;
+    horizontal_->SetShownByContainer(show);
+  }
+  vertical_->SetBounds(VerticalBarBounds(b, show), true);
+  if (show) {
+    horizontal_->SetBounds(HorizontalBarBounds(b), true);
+    horizontal_->pageStep = std::max(1, area);
+    horizontal_->SetMaximum(maxScrollX_);
+  }
+  SetScrollX(scrollX_);
+  scrollDirty_ = true;
+  Dirty();
+}
+
+bool ListPane::MouseWheel(int, int, int delta, int) {
+  if (!Enabled()) return false;
+  if (wheelRest_ != 0 && (wheelRest_ > 0) != (delta > 0)) wheelRest_ = 0;  // turned back: start again
+  wheelRest_ += delta;
+  int32_t notches = wheelRest_ / WHEEL_DELTA;
+  wheelRest_ -= notches * WHEEL_DELTA;
+  if (notches == 0) return true;
+  UINT lines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  int32_t step = lines == WHEEL_PAGESCROLL ? VisibleRows() : int32_t(std::min<UINT>(lines, 1000));
+  ScrollTo(top_ - notches * step);
+  return true;
 }
 
 void ListPane::UpdateScrollBar() {
@@ -453,7 +534,7 @@ int32_t ListPane::RowTop(int32_t row) const { return Bounds().top + HeadingHeigh
 
 int32_t ListPane::RowAt(int y) const {
   int32_t local = y - Bounds().top - HeadingHeight();
-  if (local < 0) return -1;
+  if (local < 0 || y >= RowsBottom()) return -1;
   int32_t row = top_ + local / rowHeight_;
   return rows_.Valid(row) ? row : -1;
 }
@@ -486,20 +567,27 @@ int32_t ListPane::TextLeft(int32_t row) const {
 void ListPane::Draw(HDC dc) {
   dirty_ = false;
   if (scrollDirty_) UpdateScrollBar();
+  if (editRow_ != -1) PlaceEditor();
   const Rect16& b = Bounds();
   int32_t right = b.right - kListScrollBarWidth;
+  int32_t bottom = RowsBottom();
   UINT oldAlign = SetTextAlign(dc, TA_TOP | TA_LEFT);
   int oldMode = SetBkMode(dc, TRANSPARENT);
   HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
   HRGN clip = CreateRectRgn(0, 0, 0, 0);
   bool hadClip = GetClipRgn(dc, clip) == 1;
-  Fill(dc, b.left, b.top, right, b.bottom, GetSysColor(COLOR_WINDOW));
+  Fill(dc, b.left, b.top, right, bottom, GetSysColor(COLOR_WINDOW));
+  if (horizontalShown_) Fill(dc, right, bottom, b.right, b.bottom, GetSysColor(COLOR_BTNFACE));  // where the bars meet
   if (looks_.hasHeading) DrawHeading(dc);
-  for (int32_t row = top_, y = b.top + HeadingHeight(); row < rows_.Count() && y < b.bottom; ++row, y += rowHeight_) {
+  for (int32_t row = top_, y = b.top + HeadingHeight(); row < rows_.Count() && y < bottom; ++row, y += rowHeight_) {
     DrawRow(dc, row, y);
   }
   SelectClipRgn(dc, hadClip ? clip : nullptr);
   DeleteObject(clip);
+  if (RingShown()) {
+    RECT ring = {b.left, b.top, right, bottom};
+    DrawFocusRect(dc, &ring);
+  }
   SelectObject(dc, oldFont);
   SetBkMode(dc, oldMode);
   SetTextAlign(dc, oldAlign);
@@ -536,7 +624,7 @@ void ListPane::DrawFolderBox(HDC dc, int32_t row, int32_t top) {
 void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
   const Rect16& b = Bounds();
   int32_t right = b.right - kListScrollBarWidth;
-  int32_t bottom = std::min<int32_t>(top + rowHeight_, b.bottom);
+  int32_t bottom = std::min<int32_t>(top + rowHeight_, RowsBottom());
   bool selected = selection_.Contains(row);
   COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
   if (selected && !looks_.hierarchical) {
@@ -601,8 +689,11 @@ void ListPane::DrawRow(HDC dc, int32_t row, int32_t top) {
   if (tuple) ReleaseObject(tuple);
   SelectClipRgn(dc, nullptr);
   if (selected && looks_.hierarchical) {
+    // Both rectangles are drawn by inverting: the row's stays inside the ring.
+    if (RingShown()) ClipTo(dc, b, b.left + 1, b.top + 1, right - 1, RowsBottom() - 1);
     RECT focus = {TextLeft(row) - 2, top, right, bottom};
     DrawFocusRect(dc, &focus);
+    SelectClipRgn(dc, nullptr);
   }
 }
 
@@ -713,7 +804,7 @@ void ListPane::MouseDrag(int x, int y) {
   if (y < b.top + HeadingHeight()) {
     ScrollTo(top_ - 1);
     row = top_;
-  } else if (y >= b.bottom) {
+  } else if (y >= RowsBottom()) {
     ScrollTo(top_ + 1);
     row = std::min(rows_.Count() - 1, top_ + VisibleRows() - 1);
   } else {
@@ -742,22 +833,21 @@ bool ListPane::OpenEditor(int32_t row, int32_t column) {
   if (editRow_ != -1 && !CloseEditor()) return false;
   if (!rows_.Valid(row)) return true;
   ScrollIntoView(row);
-  const Rect16& b = Bounds();
-  int32_t left = column == 0 ? TextLeft(row) : ColumnLeft(column) + kListPlainIndent - 2;
-  int32_t right = std::min<int32_t>(ColumnLeft(column) + widths_[column], b.right - kListScrollBarWidth);
-  int32_t top = RowTop(row);
-  Rect16 r{int16_t(top), int16_t(std::max<int32_t>(left, b.left)), int16_t(std::min<int32_t>(top + rowHeight_, b.bottom)),
-           int16_t(std::max<int32_t>(right, left + 1))};
   if (!editor_) {
+    // Made inside the list, so a child window of it; PlaceEditor puts it
+    // over the cell.
+    const Rect16& b = Bounds();
+    Rect16 r{b.top, b.left, int16_t(std::min<int32_t>(b.top + rowHeight_, b.bottom)),
+             int16_t(std::min<int32_t>(b.left + 1, b.right))};
     editor_ = new EditPane(Window(), TabPanelIndex(), r, EditStylesFor(false, false, false), editorEvents_);
-  } else {
-    editor_->SetBounds(r, true);
   }
+  editRow_ = row;
+  editColumn_ = column;
+  editorPlaced_ = false;
+  PlaceEditor();
   editor_->SetFont({face_, bold_, italic_, underline_, int16_t(size_)});
   editor_->SetBackColor(looks_.hierarchical ? 0xEEEEEE : 0xFFFFFF);
   if (editor_->Handle()) SetWindowPos(editor_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  editRow_ = row;
-  editColumn_ = column;
   RuntimeString* text = CellText(row, column);
   editor_->SetText(text);
   str::release(text);
@@ -768,6 +858,44 @@ bool ListPane::OpenEditor(int32_t row, int32_t column) {
   PaneInUse use(this);
   SetFocusPane(editor_);
   return Live();
+}
+
+// The editor is moved with its cell and clipped to the rows' area by a window
+// region; out of view it is clipped away whole. It is never hidden while open:
+// hiding would take its focus, and so end the edit.
+void ListPane::PlaceEditor() {
+  if (!editor_ || !editor_->Handle()) return;
+  const Rect16& b = Bounds();
+  RECT area = {b.left, b.top + HeadingHeight(), b.right - kListScrollBarWidth, RowsBottom()};
+  RECT cell = editorPlace_;
+  RECT shown = {};
+  // Only a row near the shown ones can reach the area: its top is computed
+  // without overflow.
+  if (rows_.Valid(editRow_) && editColumn_ < columnCount_ && editRow_ >= top_ - 1 &&
+      editRow_ <= top_ + VisibleRows() + 1) {
+    int32_t left = editColumn_ == 0 ? TextLeft(editRow_) : ColumnLeft(editColumn_) + kListPlainIndent - 2;
+    int32_t right = std::max(ColumnLeft(editColumn_) + widths_[editColumn_], left + 1);
+    int32_t top = RowTop(editRow_);
+    RECT at = {Short(left), Short(top), Short(right), Short(top + rowHeight_)};
+    if (IntersectRect(&shown, &at, &area)) {
+      cell = at;
+      OffsetRect(&shown, -cell.left, -cell.top);
+    } else {
+      shown = {};
+    }
+  }
+  if (editorPlaced_ && EqualRect(&cell, &editorPlace_) && EqualRect(&shown, &editorShown_)) return;
+  bool moved = !editorPlaced_ || !EqualRect(&cell, &editorPlace_);
+  editorPlaced_ = true;
+  editorPlace_ = cell;
+  editorShown_ = shown;
+  if (moved && cell.right > cell.left) {
+    editor_->SetBounds(Rect16{int16_t(cell.top), int16_t(cell.left), int16_t(cell.bottom), int16_t(cell.right)}, true);
+  }
+  bool whole = shown.left == 0 && shown.top == 0 && shown.right == cell.right - cell.left &&
+               shown.bottom == cell.bottom - cell.top;
+  SetWindowRgn(editor_->Handle(), whole ? nullptr : CreateRectRgn(shown.left, shown.top, shown.right, shown.bottom),
+               TRUE);
 }
 
 bool ListPane::CloseEditor() {

@@ -250,6 +250,10 @@ uint32_t ListFlagGetter(RuntimeObject* o, int32_t offset) {
 void ListFlagSetter(RuntimeObject* o, int32_t offset, uint32_t v) {
   if (offset >= 101 && offset <= 105) reinterpret_cast<uint8_t*>(o)[offset] = (v & 0xFF) != 0;
 }
+void UseFocusRingSetter(RuntimeObject* o, int32_t offset, uint32_t v) {
+  ListFlagSetter(o, offset, v);
+  if (ListPane* p = PaneOf(o)) p->SetUseFocusRing(L(o)->useFocusRing != 0);
+}
 int32_t SelectionTypeGetter(RuntimeObject* o, int32_t) { return L(o)->selectionType; }
 void SelectionTypeSetter(RuntimeObject* o, int32_t, int32_t v) {
   L(o)->selectionType = v;
@@ -571,7 +575,7 @@ const PropertyEntry gListProperties[] = {
     {0, "Hierarchical", &kBooleanType, G(ListFlagGetter), S(ListFlagSetter), 101},
     {0, "EnableDrag", &kBooleanType, G(ListFlagGetter), S(listEnableDragSetter), 102},
     {0, "HasHeading", &kBooleanType, G(ListFlagGetter), S(ListFlagSetter), 103},
-    {0, "UseFocusRing", &kBooleanType, G(ListFlagGetter), S(ListFlagSetter), 105},
+    {0, "UseFocusRing", &kBooleanType, G(ListFlagGetter), S(UseFocusRingSetter), 105},
     {0, "SelectionType", &kIntegerType, G(SelectionTypeGetter), S(SelectionTypeSetter), 0},
     {0, "InitialValue", &kStringType, G(InitialValueGetter), S(InitialValueSetter), 0},
 };

@@ -660,3 +660,305 @@ TEST_F(Listboxes, HeadingClicksSortGroupsUnlessSortColumnAnswersTrue) {
   EXPECT_EQ(listSelectionGetter(L(), 0), 2);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"SortColumn 0", "Change 0", "SortColumn 1", "SortColumn 0"}));
 }
+
+namespace {
+// The list's scroll bars: child windows of class "SCROLLBAR" inside it.
+HWND ScrollBarOf(HWND list, bool horizontal) {
+  for (HWND h = FindWindowExA(list, nullptr, "SCROLLBAR", nullptr); h;
+       h = FindWindowExA(list, h, "SCROLLBAR", nullptr)) {
+    if (((GetWindowLongA(h, GWL_STYLE) & SBS_VERT) == 0) == horizontal) return h;
+  }
+  return nullptr;
+}
+// A rectangle of a child relative to the list's client area.
+RECT RectIn(HWND list, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, list, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+// A press and release of the left button at a point of a window, as the
+// system posts them.
+void PressAt(HWND h, int x, int y) {
+  PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Pump();
+}
+// The first column of a band of rows, from x on, whose pixels are not all
+// the background's.
+int FirstInk(const vxtest::Shot& shot, int from, int to, int top, int bottom, uint32_t background) {
+  for (int x = from; x < to; ++x) {
+    for (int y = top; y < bottom; ++y) {
+      if (shot.At(x, y) != background) return x;
+    }
+  }
+  return -1;
+}
+uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+std::string ManyRows(int n) {
+  std::string rows;
+  for (int i = 0; i < n; ++i) rows += (i ? "\r" : "") + std::string("row ") + std::to_string(i) + "\tcell";
+  return rows;
+}
+}  // namespace
+
+TEST_F(Listboxes, ColumnsWiderThanTheListShowAHorizontalBarThatScrollsThem) {
+  // 300 wide: 283 pixels for the columns, which take 600.
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "3"}, {"ColumnWidths", "200,200,200"},
+                                    {"InitialValue", "\tI\tI\r" + ManyRows(39)}}));
+  ASSERT_NE(window, nullptr);
+  HWND bar = ScrollBarOf(Hwnd(), true), vertical = ScrollBarOf(Hwnd(), false);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_TRUE(IsWindowVisible(bar));
+  // Along the bottom, 17 high, up to the vertical bar, which ends above it.
+  RECT b = RectIn(Hwnd(), bar), v = RectIn(Hwnd(), vertical);
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.top, 200 - 17);
+  EXPECT_EQ(b.right, 300 - 17);
+  EXPECT_EQ(b.bottom, 200);
+  EXPECT_EQ(v.bottom, 200 - 17);
+  INT lo = 0, hi = 0;
+  GetScrollRange(bar, SB_CTL, &lo, &hi);
+  EXPECT_EQ(hi, 600 - 283);
+  // The rows' page counts the smaller area.
+  int page = (200 - 17) / P()->RowHeight();
+  EXPECT_EQ(P()->VisibleRows(), page);
+  GetScrollRange(vertical, SB_CTL, &lo, &hi);
+  EXPECT_EQ(hi, 40 - page);
+  // The window's own colour, to tell an unpainted corner.
+  windowHasBackColorSetter(window, 0, 1);
+  windowBackColorSetter(window, 0, 0xFF00FF);
+  Refresh();
+  vxtest::Shot start = ShotOfList();
+  // The corner where the bars meet is painted.
+  EXPECT_EQ(start.At(300 - 9, 200 - 9), Rgb(GetSysColor(COLOR_BTNFACE)));
+  uint32_t background = Rgb(GetSysColor(COLOR_WINDOW));
+  int rowBottom = P()->RowHeight();
+  int cellAt = FirstInk(start, 0, 283, 0, rowBottom, background);  // column 1's, at 204
+  EXPECT_GE(cellAt, 204);
+  EXPECT_LE(cellAt, 206);
+
+  // Each way of moving the bar shifts the columns by what ScrollPositionX
+  // reads: the first "I" of the top row, or, once it has gone past the left
+  // edge, the one 200 pixels right of it.
+  RECT client;
+  GetClientRect(bar, &client);
+  auto shiftedBy = [&](int32_t expected) {
+    EXPECT_EQ(listScrollPositionXGetter(L(), 0), expected);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), expected);
+    Refresh();
+    int at = cellAt - expected;
+    EXPECT_EQ(FirstInk(ShotOfList(), 0, 283, 0, rowBottom, background), at < 0 ? at + 200 : at);
+  };
+  PressAt(bar, client.right - 8, 8);  // the right arrow: a step
+  shiftedBy(16);
+  PressAt(bar, client.right - 8, 8);
+  shiftedBy(32);
+  PressAt(bar, 8, 8);  // the left arrow
+  shiftedBy(16);
+  SCROLLBARINFO info = {};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetScrollBarInfo(bar, OBJID_CLIENT, &info));
+  PressAt(bar, info.xyThumbBottom + 4, 8);  // the track right of the thumb: a page, up to the end
+  shiftedBy(std::min(16 + 283, 600 - 283));
+  // Dragging the thumb to the left end.
+  ASSERT_TRUE(GetScrollBarInfo(bar, OBJID_CLIENT, &info));
+  int thumb = (info.xyThumbTop + info.xyThumbBottom) / 2;
+  PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(thumb, 8));
+  PostMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(thumb - 150, 8));
+  PostMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, 8));
+  PostMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(0, 8));
+  Pump();
+  shiftedBy(0);
+  // Setting ScrollPositionX moves the bar, clamped to the range.
+  listScrollPositionXSetter(L(), 0, 100);
+  shiftedBy(100);
+  listScrollPositionXSetter(L(), 0, 100000);
+  shiftedBy(600 - 283);
+  listScrollPositionXSetter(L(), 0, -5);
+  shiftedBy(0);
+
+  // Columns that fit: no bar, the rows reach the bottom, nothing to scroll.
+  listScrollPositionXSetter(L(), 0, 100);
+  RuntimeString* fit = S("50,25%");
+  listColumnWidthsSetter(L(), 0, fit);
+  str::release(fit);
+  EXPECT_FALSE(IsWindowVisible(bar));
+  EXPECT_EQ(RectIn(Hwnd(), vertical).bottom, 200);
+  EXPECT_EQ(listScrollPositionXGetter(L(), 0), 0);
+  listScrollPositionXSetter(L(), 0, 30);
+  EXPECT_EQ(listScrollPositionXGetter(L(), 0), 0);
+  EXPECT_EQ(P()->VisibleRows(), 200 / P()->RowHeight());
+  Refresh();
+  vxtest::Shot fitting = ShotOfList();
+  int fitAt = FirstInk(fitting, 0, 283, 0, rowBottom, background);
+  EXPECT_GE(fitAt, 50 + 4);
+  EXPECT_LE(fitAt, 50 + 6);
+  // A click at the bottom, where the bar was, is on a row.
+  Click(30, 200 - 5);
+  EXPECT_EQ(listSelectionGetter(L(), 0), (200 - 5) / P()->RowHeight());
+}
+
+TEST_F(Listboxes, AListWhoseColumnsFitHasNoHorizontalBar) {
+  Open(List("L", 10, 10, 300, 200, {{"ColumnCount", "3"}, {"InitialValue", ManyRows(3)}}));
+  ASSERT_NE(window, nullptr);
+  HWND bar = ScrollBarOf(Hwnd(), true);
+  EXPECT_TRUE(bar == nullptr || !IsWindowVisible(bar));
+  EXPECT_EQ(RectIn(Hwnd(), ScrollBarOf(Hwnd(), false)).bottom, 200);
+  listScrollPositionXSetter(L(), 0, 40);
+  EXPECT_EQ(listScrollPositionXGetter(L(), 0), 0);
+}
+
+TEST_F(Listboxes, TheWheelScrollsBySystemLinesPerNotchAndKeepsPartialTurns) {
+  Open(List("L", 10, 10, 300, 200, {{"InitialValue", ManyRows(40)}}));
+  ASSERT_NE(window, nullptr);
+  UINT lines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ASSERT_GT(lines, 0u);
+  ASSERT_LT(lines, 10u);
+  RECT r;
+  GetWindowRect(Hwnd(), &r);
+  LPARAM over = MAKELPARAM(r.left + 50, r.top + 50);
+  auto turn = [&](HWND to, int delta) {
+    PostMessageA(to, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(delta))), over);
+    Pump();
+  };
+  int last = 40 - P()->VisibleRows();
+  RuntimeSetFocus(L());
+  // As Windows delivers it: to the focus window.
+  turn(Hwnd(), -WHEEL_DELTA);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), int32_t(lines));
+  turn(Hwnd(), -WHEEL_DELTA / 2);  // half a notch waits for the other half
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), int32_t(lines));
+  turn(Hwnd(), -WHEEL_DELTA / 2);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), int32_t(2 * lines));
+  turn(Hwnd(), WHEEL_DELTA);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), int32_t(lines));
+  turn(Hwnd(), -40 * WHEEL_DELTA);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), last);  // clamped
+  HWND vertical = ScrollBarOf(Hwnd(), false);
+  EXPECT_EQ(GetScrollPos(vertical, SB_CTL), last);
+  turn(Hwnd(), 40 * WHEEL_DELTA);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), 0);
+  // With the focus elsewhere, the window gives the turn to the list under the
+  // pointer.
+  SetFocusPane(nullptr);
+  turn(GetAncestor(Hwnd(), GA_ROOT), -WHEEL_DELTA);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), int32_t(lines));
+  over = MAKELPARAM(r.right + 20, r.top + 50);  // beside the list: nothing
+  turn(GetAncestor(Hwnd(), GA_ROOT), -WHEEL_DELTA);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), int32_t(lines));
+}
+
+TEST_F(Listboxes, TheFocusRingShowsWithTheFocusWhenAskedFor) {
+  for (bool ring : {true, false}) {
+    SCOPED_TRACE(ring);
+    Open(List("L", 10, 10, 300, 200, {{"UseFocusRing", ring ? "True" : "False"}, {"InitialValue", "a\rb"}}));
+    ASSERT_NE(window, nullptr);
+    uint32_t background = Rgb(GetSysColor(COLOR_WINDOW));
+    // Ink along the left edge and along the bottom of the rows' area.
+    auto edgeInk = [&] {
+      Refresh();
+      vxtest::Shot shot = ShotOfList();
+      int n = 0;
+      for (int y = 0; y < 200; ++y) n += shot.At(0, y) != background;
+      for (int x = 0; x < 283; ++x) n += shot.At(x, 199) != background;
+      return n;
+    };
+    SetFocusPane(nullptr);
+    EXPECT_EQ(edgeInk(), 0);
+    RuntimeSetFocus(L());
+    ASSERT_EQ(FocusPane(), static_cast<Pane*>(P()));
+    if (ring) EXPECT_GT(edgeInk(), 200);
+    else EXPECT_EQ(edgeInk(), 0);
+    SetFocusPane(nullptr);
+    EXPECT_EQ(edgeInk(), 0);
+    TearDown();
+    turn = nullptr;
+  }
+}
+
+TEST_F(Listboxes, AnOpenEditorFollowsItsCellAsTheListScrolls) {
+  // Hierarchical, so the editor shows its own grey; wide columns, so both bars.
+  Open(List("L", 10, 10, 300, 200, {{"Hierarchical", "True"}, {"ColumnCount", "2"}, {"ColumnWidths", "100,300"},
+                                    {"InitialValue", ManyRows(40)}}));
+  ASSERT_NE(window, nullptr);
+  listColumnTypeSetter(L(), 1, 3);
+  int rowH = P()->RowHeight();
+  ClickRow(1, 150);
+  ASSERT_NE(P()->Editor(), nullptr);
+  HWND editor = P()->Editor()->Handle();
+  ASSERT_EQ(FocusPane(), static_cast<Pane*>(P()->Editor()));
+  constexpr uint32_t kEditorGrey = 0xEEEEEE;
+  // The editor's grey in each row band of the list.
+  auto greyRows = [&] {
+    Refresh();
+    vxtest::Shot shot = ShotOfList();
+    std::string rows;
+    for (int row = 0; row < P()->VisibleRows(); ++row) {
+      int n = 0;
+      for (int y = row * rowH + 2; y < row * rowH + rowH - 2; ++y) {
+        for (int x = 0; x < 283; ++x) n += shot.At(x, y) == kEditorGrey;
+      }
+      if (n > 20) rows += std::to_string(row) + " ";
+    }
+    return rows;
+  };
+  auto editorLeft = [&] { return RectIn(Hwnd(), editor).left; };
+  EXPECT_EQ(greyRows(), "1 ");
+  EXPECT_EQ(RectIn(Hwnd(), editor).top, rowH);
+  int left = editorLeft();
+  // The vertical bar's down arrow: the cell moves up a row, and the editor with it.
+  RECT v;
+  GetClientRect(ScrollBarOf(Hwnd(), false), &v);
+  PressAt(ScrollBarOf(Hwnd(), false), 8, v.bottom - 8);
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), 1);
+  EXPECT_EQ(greyRows(), "0 ");
+  EXPECT_EQ(RectIn(Hwnd(), editor).top, 0);
+  // ScrollPositionX: it moves sideways with its column.
+  listScrollPositionXSetter(L(), 0, 50);
+  EXPECT_EQ(editorLeft(), left - 50);
+  EXPECT_EQ(greyRows(), "0 ");
+  // The wheel, given to the editor as the focus window, scrolls the list and
+  // the cell out of view: the editor shows nowhere, and the edit goes on.
+  PostMessageA(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(-WHEEL_DELTA))), 0);
+  Pump();
+  EXPECT_GT(listScrollPositionGetter(L(), 0), 1);
+  EXPECT_EQ(greyRows(), "");
+  EXPECT_EQ(FocusPane(), static_cast<Pane*>(P()->Editor()));
+  // Scrolled back, the editor is over its cell again, and its text goes to it.
+  listScrollPositionSetter(L(), 0, 0);
+  EXPECT_EQ(greyRows(), "1 ");
+  EXPECT_EQ(RectIn(Hwnd(), editor).top, rowH);
+  listScrollPositionXSetter(L(), 0, 0);
+  EXPECT_TRUE(gEvents.empty());  // scrolling ended nothing
+  PostMessageA(editor, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageA(editor, WM_KEYUP, VK_RETURN, 0xC0000001);
+  Pump();
+  EXPECT_EQ(Take(listGetCell(L(), 1, 1)), "cell");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"CellAction 1,1 check 0"}));
+  // On the last row, shown in part above the horizontal bar, the editor stops
+  // at the bar: the bar looks the same as before it opened. (A click on that
+  // row scrolls it into view first.)
+  int partTop = P()->VisibleRows() * rowH;
+  ASSERT_LT(partTop + 1, 200 - 17);
+  Refresh();
+  vxtest::Shot before = ShotOfList();
+  Click(150, partTop + 1);
+  ASSERT_EQ(FocusPane(), static_cast<Pane*>(P()->Editor()));
+  EXPECT_EQ(listScrollPositionGetter(L(), 0), 1);
+  listScrollPositionSetter(L(), 0, 0);
+  EXPECT_EQ(RectIn(Hwnd(), editor).top, partTop);
+  Refresh();
+  vxtest::Shot after = ShotOfList();
+  int changed = 0, grey = 0;
+  for (int x = 0; x < 300; ++x) {
+    for (int y = partTop; y < 200; ++y) {
+      if (y < 200 - 17) grey += after.At(x, y) == kEditorGrey;
+      else changed += after.At(x, y) != before.At(x, y);
+    }
+  }
+  EXPECT_GT(grey, 20);
+  EXPECT_EQ(changed, 0);
+}
