@@ -40,6 +40,8 @@ class ListEvents {
   virtual bool MenuCommand(void* menuItem) = 0;
   // The pane is going.
   virtual void Closed() = 0;
+  // The pane's bounds changed: the column widths follow the width rule.
+  virtual void Resized() = 0;
 };
 
 struct ListLooks {

@@ -171,6 +171,7 @@ void ListPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool italic
 void ListPane::SetBounds(const Rect16& r, bool redraw) {
   CustomPane::SetBounds(r, redraw);
   LayOutBars();
+  events_->Resized();
 }
 
 // The ring stays while the list's own editor has the focus.

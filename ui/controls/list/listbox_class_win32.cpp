@@ -53,6 +53,8 @@ bool Kept(RuntimeObject* o, F fire) {
   return live;
 }
 
+void Recompute(RuntimeObject* o);
+
 class ListboxEvents : public ListEvents {
  public:
   explicit ListboxEvents(RuntimeObject* list) : o_(list) {}
@@ -98,6 +100,7 @@ class ListboxEvents : public ListEvents {
     bind::RemoveListDataReceiver(source, o_);
     ReleaseObject(source);
   }
+  void Resized() override { Recompute(o_); }
   bool KeyDown(int32_t key, bool* consumed) override {
     char c = static_cast<char>(key);
     RuntimeString* s = str::make(&c, 1);

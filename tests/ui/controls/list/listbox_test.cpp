@@ -640,6 +640,9 @@ TEST_F(Listboxes, ColumnWidthsFromTheRulePlaceTheCellTexts) {
   str::release(w);
   EXPECT_EQ(P()->ColumnLeft(2) - P()->Bounds().left, 80);
   EXPECT_EQ(P()->ColumnAt(P()->Bounds().left + 79), 1);
+  // So does a new width of the list (W = 400: 80 a column).
+  ctlPosSetter(L(), 2, 417);
+  EXPECT_EQ(P()->ColumnLeft(2) - P()->Bounds().left, 160);
 }
 
 TEST_F(Listboxes, HeadingClicksSortGroupsUnlessSortColumnAnswersTrue) {
