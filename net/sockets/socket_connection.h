@@ -71,7 +71,10 @@ struct SocketConnection {
   uint8_t connected = 0;
   HWND window = nullptr;
   WindowSlot* windowSlot = nullptr;  // what the window's per-window data points at
-  UINT_PTR timer = 0;
+  // Connecting: the connect has neither completed nor failed by the
+  // deadline (a tick count), which the process-wide connect timer watches.
+  uint8_t awaitingConnect = 0;
+  DWORD connectDeadline = 0;
   int32_t eventMask = 0;
   RuntimeString* remoteAddress = nullptr;
   // The socket may have bytes waiting: set by the notifications, cleared

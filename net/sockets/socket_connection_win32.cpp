@@ -1,5 +1,5 @@
 // A socket connection's life: connecting (with its name lookup on a worker
-// thread and its 30-second timer), listening and accepting one peer, sending
+// thread and its 30-second deadline), listening and accepting one peer, sending
 // and receiving through the buffers, the notifications of its window, and
 // recording failures.
 #include <cstdio>
@@ -29,6 +29,7 @@ struct HostLookup {
 struct WindowSlot {
   HWND window;
   SocketConnection* connection;
+  UINT notification;  // the message number of this connection's notifications
 };
 
 namespace {
@@ -54,18 +55,15 @@ RuntimeString* Dotted(uint32_t networkAddress) {
 }
 
 // Notification windows of closed connections, kept for the next ones:
-// making a window costs far more than a connection's other set-up. A window
-// is emptied of messages meant for its last connection before it is kept.
-// Its per-window data points at its slot (WindowSlot), so changing hands
-// costs no system call.
+// making a window costs far more than a connection's other set-up. Its
+// per-window data points at its slot (WindowSlot), so changing hands costs no
+// system call; notifications still queued for the last connection carry its
+// message number and are passed over.
 WindowSlot* gIdleSlots[8];
 int gIdleSlotCount = 0;
 
 void ReleaseWindow(WindowSlot* slot) {
   slot->connection = nullptr;
-  MSG m;
-  while (PeekMessageA(&m, slot->window, 0, 0, PM_REMOVE)) {
-  }
   if (gIdleSlotCount < static_cast<int>(sizeof gIdleSlots / sizeof gIdleSlots[0])) {
     gIdleSlots[gIdleSlotCount++] = slot;
   } else {
@@ -105,16 +103,58 @@ void CloseConnection(SocketConnection* c, bool keepReceived) {
     c->handle = INVALID_SOCKET;
   }
   if (c->window) {
-    if (c->timer) KillTimer(c->window, kConnectTimer);
     ReleaseWindow(c->windowSlot);
     c->window = nullptr;
     c->windowSlot = nullptr;
   }
-  c->timer = 0;
+  c->awaitingConnect = 0;
   c->connected = 0;
   c->peerClosed = 0;
   c->readable = 0;
   c->receiveHeld = 0;
+}
+
+// One process-wide thread timer watches the deadlines of the connections
+// still connecting. It is left running when a connect completes and, when it
+// fires, moves on to the next deadline or stops, so a run of short
+// connections sets it about once in 30 seconds instead of twice each.
+UINT_PTR gDeadlineTimer = 0;
+DWORD gDeadlineTimerDue = 0;
+
+bool Before(DWORD a, DWORD b) { return static_cast<int32_t>(a - b) < 0; }
+
+void CALLBACK ConnectDeadlinePassed(HWND, UINT, UINT_PTR, DWORD);
+
+void WatchDeadline(DWORD deadline) {
+  if (gDeadlineTimer && !Before(deadline, gDeadlineTimerDue)) return;
+  if (gDeadlineTimer) KillTimer(nullptr, gDeadlineTimer);
+  DWORD now = GetTickCount();
+  UINT ms = Before(now, deadline) ? deadline - now : 0;
+  gDeadlineTimer = SetTimer(nullptr, 0, ms, ConnectDeadlinePassed);
+  gDeadlineTimerDue = deadline;
+}
+
+void RecordFailure(SocketConnection* c, int32_t code);
+
+void CALLBACK ConnectDeadlinePassed(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, gDeadlineTimer);
+  gDeadlineTimer = 0;
+  DWORD now = GetTickCount();
+  bool waiting = false;
+  DWORD next = 0;
+  // Recording a failure closes a connection but never unlinks it.
+  for (SocketConnection* c = gConnections; c; c = c->next) {
+    if (!c->awaitingConnect) continue;
+    if (Before(now, c->connectDeadline)) {
+      if (!waiting || Before(c->connectDeadline, next)) next = c->connectDeadline;
+      waiting = true;
+      continue;
+    }
+    // No answer within the time allowed.
+    c->awaitingConnect = 0;
+    if (c->handle != INVALID_SOCKET) RecordFailure(c, kSocketErrorConnect);
+  }
+  if (waiting) WatchDeadline(next);
 }
 
 void ResetForNewAttempt(SocketConnection* c) {
@@ -149,8 +189,17 @@ bool MakeWindow(SocketConnection* c) {
     HWND window = CreateWindowExA(0, kSocketWindowClass, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
     if (!window) return false;
-    slot = new WindowSlot{window, nullptr};
+    slot = new WindowSlot{window, nullptr, kSocketNotificationFirst};
     SetWindowLongA(window, 0, static_cast<LONG>(reinterpret_cast<LONG_PTR>(slot)));
+  } else if (slot->notification < kSocketNotificationLast) {
+    ++slot->notification;
+  } else {
+    // Numbers come round again only after thousands of connections: what
+    // could still be queued under them is removed.
+    slot->notification = kSocketNotificationFirst;
+    MSG m;
+    while (PeekMessageA(&m, slot->window, kSocketNotificationFirst, kSocketNotificationLast, PM_REMOVE)) {
+    }
   }
   slot->connection = c;
   c->windowSlot = slot;
@@ -168,10 +217,7 @@ void StartConnect(SocketConnection* c) {
 
 void Accept(SocketConnection* c) {
   const SocketLibrary& w = Sockets();
-  if (c->timer) {
-    KillTimer(c->window, kConnectTimer);
-    c->timer = 0;
-  }
+  c->awaitingConnect = 0;
   c->peerLength = sizeof c->peer;
   SOCKET s = w.accept(c->handle, reinterpret_cast<sockaddr*>(&c->peer), &c->peerLength);
   if (s == INVALID_SOCKET) {
@@ -180,7 +226,7 @@ void Accept(SocketConnection* c) {
   }
   w.closesocket(c->handle);
   c->handle = s;
-  w.WSAAsyncSelect(s, c->window, kSocketNotification, kConnectionEvents);
+  w.WSAAsyncSelect(s, c->window, c->windowSlot->notification, kConnectionEvents);
   c->eventMask |= kEventConnected;
   c->connected = 1;
   c->pendingConnected = 1;
@@ -195,10 +241,7 @@ void Notified(SocketConnection* c, SOCKET s, LPARAM lParam) {
   int error = WSAGETSELECTERROR(lParam);
   switch (event) {
     case FD_CONNECT:
-      if (c->timer) {
-        KillTimer(c->window, kConnectTimer);
-        c->timer = 0;
-      }
+      c->awaitingConnect = 0;
       // A refused or unreachable peer is reported here with its error.
       if (error) {
         RecordFailure(c, kSocketErrorConnect);
@@ -325,8 +368,10 @@ void Connect(SocketConnection* c, RuntimeString* address, int32_t port) {
     RecordFailure(c, kSocketErrorLibrary);
     return;
   }
-  w.WSAAsyncSelect(c->handle, c->window, kSocketNotification, kConnectionEvents);
-  c->timer = SetTimer(c->window, kConnectTimer, gConnectTimeoutMs, nullptr);
+  w.WSAAsyncSelect(c->handle, c->window, c->windowSlot->notification, kConnectionEvents);
+  c->awaitingConnect = 1;
+  c->connectDeadline = GetTickCount() + gConnectTimeoutMs;
+  WatchDeadline(c->connectDeadline);
   if (numeric != INADDR_NONE || (clean && std::strcmp(host, "255.255.255.255") == 0)) {
     c->address.sin_addr.s_addr = numeric;
     StartConnect(c);
@@ -347,7 +392,7 @@ void Listen(SocketConnection* c, int32_t port) {
     RecordFailure(c, kSocketErrorLibrary);
     return;
   }
-  w.WSAAsyncSelect(c->handle, c->window, kSocketNotification, kListeningEvents);
+  w.WSAAsyncSelect(c->handle, c->window, c->windowSlot->notification, kListeningEvents);
   if (w.listen(c->handle, 1) != 0) RecordFailure(c, kSocketErrorConnect);
 }
 
@@ -454,20 +499,13 @@ RuntimeString* LocalAddress(SocketConnection* c) {
 LRESULT CALLBACK SocketWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowSlot* slot = reinterpret_cast<WindowSlot*>(static_cast<LONG_PTR>(GetWindowLongA(window, 0)));
   SocketConnection* c = slot ? slot->connection : nullptr;
+  if (message >= kSocketNotificationFirst && message <= kSocketNotificationLast) {
+    // Another number is left over from the window's last connection.
+    if (c && message == slot->notification) Notified(c, static_cast<SOCKET>(wParam), lParam);
+    return 0;
+  }
   if (c) {
     switch (message) {
-      case WM_TIMER:
-        if (wParam == kConnectTimer) {
-          KillTimer(window, kConnectTimer);
-          c->timer = 0;
-          // No answer within the time allowed.
-          if (c->handle != INVALID_SOCKET) RecordFailure(c, kSocketErrorConnect);
-          return 0;
-        }
-        break;
-      case kSocketNotification:
-        Notified(c, static_cast<SOCKET>(wParam), lParam);
-        return 0;
       case kSocketResumeReceive:
         c->readable = 1;
         Receive(c);

@@ -32,10 +32,14 @@ const SocketLibrary& Sockets();
 
 // The notification window class and its messages.
 constexpr const char* kSocketWindowClass = "VXSocketClass";
-constexpr UINT kSocketNotification = WM_USER;       // wParam the socket, lParam event | error << 16
 constexpr UINT kSocketResumeReceive = WM_USER + 1;  // the application made room in the receive buffer
 constexpr UINT kSocketLookupDone = WM_USER + 2;     // the worker resolved (or failed to resolve) the name
-constexpr UINT_PTR kConnectTimer = 1;
+// Socket notifications (wParam the socket, lParam event | error << 16) come
+// as a message number of this range: a kept window takes the next number for
+// each connection it serves, so notifications still queued for its last
+// connection are told apart without emptying the queue.
+constexpr UINT kSocketNotificationFirst = WM_USER + 16;
+constexpr UINT kSocketNotificationLast = 0x7FFF;
 LRESULT CALLBACK SocketWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Test seam: the library file's name (nil restores "wsock32.dll"); it only

@@ -152,6 +152,35 @@ TEST_F(SocketTest, FailuresToConnectGiveCode101) {
   }
 }
 
+// A kept notification window serves the next connection, often with the
+// socket handle of the last one: a notification still queued for the last
+// connection (its peer's close) must not reach the new one, and a
+// connect deadline that has passed must not fail a connection that completed.
+TEST_F(SocketTest, ANewConnectionHearsNothingMeantForTheLastOne) {
+  Peer closing("send-close 0");
+  Peer echo("echo");
+  Recorder r;
+  RuntimeObject* s = NewSocket(&r, closing.Port());
+  vx::net::SetConnectTimeoutForTests(300);
+  SocketConnect(s);
+  ASSERT_TRUE(PumpUntil([&] { return r.events.find("Connected;") != std::string::npos; })) << r.events;
+  Sleep(300);  // the peer's close is told to the window meanwhile
+  socketClose(s);
+  r.events.clear();
+  vx::net::AsSocket(s)->port = echo.Port();
+  SocketConnect(s);
+  vx::net::SetConnectTimeoutForTests(0);
+  SocketWrite(s, Arg("ping"));
+  ASSERT_TRUE(PumpUntil([&] {
+    return vx::net::AsSocket(s)->connection->received.size() >= 4 || r.events.find("Error") != std::string::npos;
+  })) << r.events;
+  PumpUntil([] { return false; }, 600);
+  EXPECT_EQ(r.events.substr(0, 10), "Connected;") << r.events;
+  EXPECT_EQ(r.events.find("Error"), std::string::npos) << r.events;
+  EXPECT_EQ(socketLastErrorCode(s, 0), 0);
+  EXPECT_EQ(Take(SocketReadAll(s)), "ping");
+}
+
 TEST_F(SocketTest, AConnectionNotAnsweredInTimeGivesCode101) {
   // The peer's queue takes one connection; the next one's handshake is not
   // answered while the peer does not accept.
