@@ -46,8 +46,9 @@ enum SocketEventBit : int32_t { kEventConnected = 1, kEventData = 4, kEventSendE
 // bytes from the network until the application reads, so TCP's flow control
 // holds the peer instead of the engine's memory growing.
 constexpr size_t kReceiveBound = 1024 * 1024;
-// A receive takes at most this much at a time.
+// A receive offers at most this much room, and at first kFirstReceiveRoom.
 constexpr size_t kReceiveBlock = 256 * 1024;
+constexpr size_t kFirstReceiveRoom = 4 * 1024;
 
 constexpr uint32_t kConnectTimeoutMs = 30000;
 // Test seam: the connect timer's length in milliseconds (0 restores 30 s).
@@ -85,6 +86,7 @@ struct SocketConnection {
   uint8_t peerClosed = 0;
   // Receiving stopped at the bound; taking bytes out resumes it.
   uint8_t receiveHeld = 0;
+  size_t receiveRoom = kFirstReceiveRoom;  // what the next receive offers
   HostLookup* lookup = nullptr;  // a name being resolved on a worker thread
 };
 

@@ -417,29 +417,18 @@ void Write(SocketConnection* c, const void* bytes, size_t n) {
 void Receive(SocketConnection* c) {
   if (c->handle == INVALID_SOCKET || !c->connected) return;
   const SocketLibrary& w = Sockets();
-  // What is waiting, up to the bound, in blocks of at most kReceiveBlock. The
-  // library is asked how much waits first: a receive costs with the room it
-  // is offered.
+  // What is waiting, up to the bound. Under Wine a receive costs with the room
+  // it is offered, so the room starts small and doubles, up to kReceiveBlock,
+  // while receives fill it; a receive that does not fill it took everything
+  // that waited, which spares asking the library how much waits.
   for (;;) {
     size_t buffered = c->received.size();
     if (buffered >= kReceiveBound) {
       c->receiveHeld = 1;
       return;
     }
-    u_long waiting = 0;
-    if (w.ioctlsocket(c->handle, FIONREAD, &waiting) != 0) {
-      RecordFailure(c, kSocketErrorReceive);
-      return;
-    }
-    if (waiting == 0) {
-      // Everything the peer sent before it closed is in the buffer.
-      if (c->peerClosed) FinishPeerClose(c);
-      else c->readable = 0;
-      return;
-    }
     size_t n = kReceiveBound - buffered;
-    if (n > kReceiveBlock) n = kReceiveBlock;
-    if (n > waiting) n = waiting;
+    if (n > c->receiveRoom) n = c->receiveRoom;
     char* into = reinterpret_cast<char*>(c->received.Reserve(n));
     if (!into) {
       c->receiveHeld = 1;
@@ -454,16 +443,21 @@ void Receive(SocketConnection* c) {
     }
     c->received.Commit(static_cast<size_t>(got));
     if (got == 0) {
+      // Everything the peer sent before it closed is in the buffer.
       FinishPeerClose(c);
       return;
     }
     c->pendingData = 1;
     c->eventMask |= kEventData;
-    // All that was waiting is taken: the library tells of the next bytes,
-    // unless the peer has closed, which only an empty socket shows.
-    if (static_cast<u_long>(got) >= waiting && !c->peerClosed) {
-      c->readable = 0;
-      return;
+    if (static_cast<size_t>(got) < n) {
+      // All that waited is taken: the library tells of the next bytes, unless
+      // the peer has closed, which only an empty socket shows.
+      if (!c->peerClosed) {
+        c->readable = 0;
+        return;
+      }
+    } else if (n == c->receiveRoom && c->receiveRoom < kReceiveBlock) {
+      c->receiveRoom *= 2;
     }
   }
 }
