@@ -1,7 +1,8 @@
 /* A database application as compiled code makes one: it creates a database
    in its folder, fills it by SQL and by records (quotes and bytes beyond
    ASCII included), commits, reads every field of every row, edits and
-   deletes through cursors, reads a ScrollableCursor by row number, shows a
+   deletes through cursors, shows the error of an edit that a sorted result
+   cannot write, reads a ScrollableCursor by row number, shows a
    bad statement's error, adds a row it never commits, and ends with the
    database still open. One line per result on standard output. */
 #include "vxapp.h"
@@ -49,6 +50,8 @@ VX_STRING(select_all, "select * from people");
 VX_STRING(select_bob, "select id, name from people where id = 3");
 VX_STRING(select_ann, "select * from people where id = 1");
 VX_STRING(select_names, "select id, name from people");
+VX_STRING(select_sorted, "select name, id from people order by name");
+VX_STRING(nobody, "Nobody");
 VX_STRING(bad_sql, "select * from people where");
 VX_STRING(people, "people");
 VX_STRING(id, "id");
@@ -108,6 +111,26 @@ static void sayRows(const char* label, RuntimeObject* cursor) {
   }
 }
 
+/* Sets field index of the query's first row to text through Edit and Update. */
+static void editFirstRow(RuntimeObject* db, RuntimeString* query, int index, RuntimeString* text) {
+  RuntimeObject* cursor = databaseSQLSelect(db, query);
+  RuntimeObject* field = cursorGetFieldByIndex(cursor, index);
+  cursorEdit(cursor);
+  cursorFieldStringValueSetter(field, 0, text);
+  cursorUpdate(cursor);
+  RuntimeUnlockObject(field);
+  RuntimeUnlockObject(cursor);
+}
+
+/* "label" and the database's error code and message. */
+static void sayError(RuntimeObject* db, const char* label) {
+  sayC(label);
+  sayNumber(databaseErrorCodeGetter(db, 0));
+  sayC(" ");
+  sayString(databaseErrorStringGetter(db, 0));
+  sayC("\r\n");
+}
+
 void vx_main(void) {
   RuntimeInit(vx_application);
 
@@ -154,16 +177,12 @@ void vx_main(void) {
   sayRows("row", all);
   RuntimeUnlockObject(all);
 
-  RuntimeObject* bob = databaseSQLSelect(db, &select_bob);
-  RuntimeObject* bobName = cursorGetFieldByIndex(bob, 2);
-  cursorEdit(bob);
-  cursorFieldStringValueSetter(bobName, 0, &bobby);
-  cursorUpdate(bob);
-  RuntimeUnlockObject(bobName);
-  RuntimeUnlockObject(bob);
+  editFirstRow(db, &select_bob, 2, &bobby);
   RuntimeObject* ann = databaseSQLSelect(db, &select_ann);
   cursorDeleteRecord(ann);
   RuntimeUnlockObject(ann);
+  editFirstRow(db, &select_sorted, 1, &nobody);
+  sayError(db, "sorted update: ");
 
   RuntimeObject* names = databaseSQLSelect(db, &select_names);
   RuntimeObject* scroll = RuntimeNewObject(1);
@@ -189,11 +208,7 @@ void vx_main(void) {
   RuntimeUnlockObject(scroll);
 
   databaseSQLExecute(db, &bad_sql);
-  sayC("bad statement: ");
-  sayNumber(databaseErrorCodeGetter(db, 0));
-  sayC(" ");
-  sayString(databaseErrorStringGetter(db, 0));
-  sayC("\r\n");
+  sayError(db, "bad statement: ");
 
   /* Not committed: the database is closed at exit, which keeps it. */
   databaseSQLExecute(db, &insert_late);
