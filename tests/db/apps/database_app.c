@@ -5,42 +5,13 @@
    cannot write, reads a ScrollableCursor by row number, shows a
    bad statement's error, adds a row it never commits, and ends with the
    database still open. One line per result on standard output. */
-#include "vxapp.h"
+#include "vx_runtime.h"
 #include "vx_classes.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,
                                             unsigned long* written, void* overlapped);
 extern unsigned long __stdcall vx$Xkernel32$GetCurrentDirectoryA(unsigned long size, char* buffer);
-
-RuntimeObject* FolderItemFromPath(const char* path);
-RuntimeObject* newVOXADatabase(RuntimeObject* item);
-void databaseSQLExecute(RuntimeObject* db, RuntimeString* sql);
-RuntimeObject* databaseSQLSelect(RuntimeObject* db, RuntimeString* sql);
-void databaseInsertRecord(RuntimeObject* db, RuntimeString* table, RuntimeObject* record);
-void databaseCommit(RuntimeObject* db);
-int databaseErrorGetter(RuntimeObject* db, int parameter);
-int databaseErrorCodeGetter(RuntimeObject* db, int parameter);
-RuntimeString* databaseErrorStringGetter(RuntimeObject* db, int parameter);
-void setDatabaseRecordColumn(RuntimeObject* record, RuntimeString* name, RuntimeString* value);
-void setDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name, int value);
-void setDatabaseRecordDoubleColumn(RuntimeObject* record, RuntimeString* name, double value);
-void cursorMoveNext(RuntimeObject* cursor);
-RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int index);
-RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, RuntimeString* name);
-int cursorFieldCount(RuntimeObject* cursor, int parameter);
-int cursorEOFGetter(RuntimeObject* cursor, int parameter);
-int cursorBOFGetter(RuntimeObject* cursor, int parameter);
-void cursorEdit(RuntimeObject* cursor);
-void cursorUpdate(RuntimeObject* cursor);
-void cursorDeleteRecord(RuntimeObject* cursor);
-RuntimeString* cursorFieldNameGetter(RuntimeObject* field, int parameter);
-RuntimeString* cursorFieldStringValueGetter(RuntimeObject* field, int parameter);
-void cursorFieldStringValueSetter(RuntimeObject* field, int parameter, RuntimeString* value);
-int cursorFieldIntegerValueGetter(RuntimeObject* field, int parameter);
-double cursorFieldDoubleValueGetter(RuntimeObject* field, int parameter);
-RuntimeString* StringStr(double d);
-double IntToFP(int n);
 
 VX_STRING(create_sql, "create table people (id integer not null, name varchar, city varchar, score double, primary key (id))");
 VX_STRING(insert_ann, "insert into people (id, name, city, score) values (1, 'Ann', 'Oslo', 1.5)");
