@@ -89,10 +89,12 @@ void OnError(RuntimeObject*) {
 void OnData(RuntimeObject* o) {
   RuntimeString* got = SocketReadAll(o);
   int32_t n = vx::str::length(got);
-  if (n > 0) gExchange.checksum += static_cast<unsigned char>(vx::str::text(got)[n - 1]);
-  vx::str::release(got);
   gExchange.received += static_cast<size_t>(n);
-  if (gExchange.received < gExchange.chunkSize) return;
+  // As the bare side: the last byte of each exchange, however many reads it took.
+  bool whole = gExchange.received >= gExchange.chunkSize;
+  if (whole) gExchange.checksum += static_cast<unsigned char>(vx::str::text(got)[n - 1]);
+  vx::str::release(got);
+  if (!whole) return;
   gExchange.received = 0;
   if (--gExchange.remaining == 0) {
     gExchange.done = true;
