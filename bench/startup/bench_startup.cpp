@@ -64,8 +64,11 @@ double TimeToIdle(const std::string& exe, bool* ok) {
 int main() {
   std::string ours = WindowsPath(VX_HELLO_WINDOW), peer = Here() + "\\peer_window.exe";
   bool ok = true;
-  PROCESS_INFORMATION settle{};
-  if (StartToIdle(ours, &settle)) End(settle);  // the first run of a prefix warms its caches
+  // The first run of each warms the prefix's caches (fonts, the display).
+  for (const std::string* exe : {&ours, &peer}) {
+    PROCESS_INFORMATION settle{};
+    if (StartToIdle(*exe, &settle)) End(settle);
+  }
   double a = TimeToIdle(ours, &ok);
   double b = TimeToIdle(peer, &ok);
   if (!ok) {

@@ -1,11 +1,11 @@
 /* The peer of the first-window benchmark: a bare Win32 program that shows the
    window example's window (a centred 360 by 200 document window with a grey
-   background) and paints what the example's Paint event draws, then waits in
-   its message loop. */
+   background) and paints what the example's Paint event draws (in the font
+   the engine maps its default "System" to), then waits in its message loop. */
 #include <windows.h>
 
 static void Text(HDC dc, int size, int bold, int x, int y, const char* s) {
-  HFONT f = CreateFontA(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  HFONT f = CreateFontA(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
   HGDIOBJ old = SelectObject(dc, f);
   SetBkMode(dc, TRANSPARENT);
   TextOutA(dc, x, y - size, s, lstrlenA(s));
