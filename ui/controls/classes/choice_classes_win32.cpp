@@ -97,11 +97,11 @@ void CreateTabPanelPane(RuntimeObject* o) {
   TabPanelObject* t = As<TabPanelObject>(o);
   if (!t->relay) t->relay = new ObjectRelay(o);
   static_cast<ObjectRelay*>(t->relay)->changed = TabChanged;
+  FontRequest font = {t->font.face, t->font.size, t->font.bold != 0, t->font.italic != 0, t->font.underline != 0};
   TabPanelPane* p = new TabPanelPane(t->control.windowPane, t->control.tabPanelIndex, t->control.bounds,
-                                     str::text(t->tabDefinition), str::length(t->tabDefinition), t->relay);
+                                     str::text(t->tabDefinition), str::length(t->tabDefinition), t->relay, &font);
   p->AttachControl(o);
   t->control.pane = p;
-  ApplyTabFont(o);
 }
 
 void TabPanelDestructor(RuntimeObject* o, ClassRecord*) {
