@@ -21,8 +21,9 @@ class RangePane : public NativeControlPane {
   virtual void SetMinimum(int32_t v) = 0;
   virtual void SetMaximum(int32_t v) = 0;
   virtual void SetValue(int32_t v) = 0;
-  // The values the control is made with, set without drawing: its new window
-  // is drawn whole by its first paint.
+  // The values the control is made with. A scroll bar sets them without
+  // drawing (its new window is drawn whole by its first paint); a trackbar
+  // places its thumb only for a change that is drawn, so a slider draws them.
   void SetDesignValues(int32_t minimum, int32_t maximum, int32_t value) {
     redraw_ = false;
     SetMinimum(minimum);

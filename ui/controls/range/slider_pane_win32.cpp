@@ -34,15 +34,15 @@ int32_t SliderPane::Maximum() const { return Handle() ? int32_t(SendMessageA(Han
 int32_t SliderPane::Value() const { return Handle() ? int32_t(SendMessageA(Handle(), TBM_GETPOS, 0, 0)) : 0; }
 
 void SliderPane::SetMinimum(int32_t v) {
-  if (Handle()) SendMessageA(Handle(), TBM_SETRANGEMIN, redraw_, v);
+  if (Handle()) SendMessageA(Handle(), TBM_SETRANGEMIN, TRUE, v);
   Report();
 }
 void SliderPane::SetMaximum(int32_t v) {
-  if (Handle()) SendMessageA(Handle(), TBM_SETRANGEMAX, redraw_, v);
+  if (Handle()) SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, v);
   Report();
 }
 void SliderPane::SetValue(int32_t v) {
-  if (Handle()) SendMessageA(Handle(), TBM_SETPOS, redraw_, v);
+  if (Handle()) SendMessageA(Handle(), TBM_SETPOS, TRUE, v);
   Report();
 }
 
