@@ -97,6 +97,22 @@ void UpdateThroughOwner(DatabaseCursorObject* c) {
   if (!leftOut.empty()) NoteLeftOut(owner, leftOut);
 }
 
+// A change or deletion through the cursor's own entry is a statement of its
+// owner: it clears the owner's error, and what the built-in engine reports of
+// it becomes the owner's own, to be read until the next statement (the
+// engine's last error goes with its next operation, a cursor's close too).
+template <typename Change>
+void ChangeThroughCursor(DatabaseCursorObject* c, Change change) {
+  DatabaseObject* owner = c->owner ? AsDatabase(c->owner) : nullptr;
+  if (owner) SetDatabaseError(owner, 0, nullptr, 0);
+  change();
+  if (!owner || owner->definition != BuiltInEngineDefinition()) return;
+  if (int32_t code = DatabaseErrorCode(owner)) {
+    std::string message = TextOf(str::Ref(databaseErrorStringGetter(&owner->header, 0)).get());
+    SetDatabaseError(owner, code, message.data(), int32_t(message.size()));
+  }
+}
+
 }  // namespace
 }  // namespace db
 }  // namespace vx
@@ -138,7 +154,8 @@ uint32_t cursorEOFGetter(RuntimeObject* cursor, int32_t) { return cursor && AsCu
 void cursorDeleteRecord(RuntimeObject* cursor) {
   if (!cursor) return;
   DatabaseCursorObject* c = AsCursor(cursor);
-  if (c->handle && !c->eof && c->definition->deleteRow) c->definition->deleteRow(c->handle);
+  if (c->handle && !c->eof && c->definition->deleteRow)
+    ChangeThroughCursor(c, [c] { c->definition->deleteRow(c->handle); });
 }
 
 void cursorEdit(RuntimeObject* cursor) {
@@ -157,7 +174,7 @@ void cursorUpdate(RuntimeObject* cursor) {
   if (!c->pendingChanges || !c->handle) return;
   // The changes stay, so the getters answer the new values until MoveNext.
   if (c->definition->updateRow) {
-    c->definition->updateRow(c->handle, c->pendingChanges);
+    ChangeThroughCursor(c, [c] { c->definition->updateRow(c->handle, c->pendingChanges); });
   } else if (c->owner) {
     UpdateThroughOwner(c);
   }

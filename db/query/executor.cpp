@@ -111,6 +111,25 @@ bool GroupsByHash(db::EngineDatabase* db, const sql::Query& q,
 
 }  // namespace
 
+bool QueryResult::Refused(const char* change, const char* outcome) {
+  if (db_->ErrorCode() != 0) return false;  // the engine said why
+  std::string kind = top_->NotOneTable();
+  std::string what = kind.empty() ? std::string("The cursor has no current row to ") + change
+                                  : "The rows of " + kind + " cannot be " + change + "d";
+  db_->SetError(db::kErrNotChangeable, what + ": " + outcome);
+  return false;
+}
+
+bool QueryResult::DeleteRow() {
+  db_->ClearError();
+  return top_->DeleteRow() || Refused("delete", "nothing was deleted");
+}
+
+bool QueryResult::UpdateRow(const std::vector<db::ChangeSpec>& changes) {
+  db_->ClearError();
+  return top_->UpdateRow(changes) || Refused("update", "the change was not written");
+}
+
 std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, sql::SqlError* error) {
   *error = sql::SqlError();
   auto query = std::make_unique<sql::Query>(std::move(parsed));
@@ -142,7 +161,7 @@ std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, 
       *error = group->Error();
       return nullptr;
     }
-    return std::unique_ptr<RowCursor>(new QueryResult(std::move(query), std::move(group)));
+    return std::unique_ptr<RowCursor>(new QueryResult(db, std::move(query), std::move(group)));
   }
   if (!terms.empty() && !sorted) {
     auto sort = std::make_unique<SortCursor>(std::move(top), terms);
@@ -157,7 +176,7 @@ std::unique_ptr<RowCursor> RunSelect(db::EngineDatabase* db, sql::Query parsed, 
     for (const sql::ResultItem& i : query->items) functions.push_back(i.function);
     top.reset(new GroupCursor(std::move(top), functions, terms.empty() ? -1 : terms[0].column));
   }
-  return std::unique_ptr<RowCursor>(new QueryResult(std::move(query), std::move(top)));
+  return std::unique_ptr<RowCursor>(new QueryResult(db, std::move(query), std::move(top)));
 }
 
 sql::SqlError RunStatement(db::EngineDatabase* db, const std::string& text, std::unique_ptr<RowCursor>* rows) {

@@ -13,10 +13,12 @@ namespace vx {
 namespace query {
 
 // The result of a SELECT: owns its query description, which the cursors read.
+// A change or deletion it cannot make leaves the engine's error set, so that
+// the application learns that nothing was written.
 class QueryResult final : public RowCursor {
  public:
-  QueryResult(std::unique_ptr<sql::Query> query, std::unique_ptr<RowCursor> top)
-      : query_(std::move(query)), top_(std::move(top)) {}
+  QueryResult(db::EngineDatabase* db, std::unique_ptr<sql::Query> query, std::unique_ptr<RowCursor> top)
+      : db_(db), query_(std::move(query)), top_(std::move(top)) {}
   ~QueryResult() override { top_.reset(); }
   int32_t ColumnCount() override { return top_->ColumnCount(); }
   std::string ColumnName(int32_t index) override { return top_->ColumnName(index); }
@@ -26,13 +28,17 @@ class QueryResult final : public RowCursor {
     if (!on && top_->Error()) error_ = top_->Error();
     return on;
   }
-  bool DeleteRow() override { return top_->DeleteRow(); }
-  bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override { return top_->UpdateRow(changes); }
+  bool DeleteRow() override;
+  bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override;
   bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override {
     return top_->UpdateInformation(index, target, condition);
   }
 
  private:
+  // False, with the engine's error saying why when the cursors below did not.
+  bool Refused(const char* change, const char* outcome);
+
+  db::EngineDatabase* db_;
   std::unique_ptr<sql::Query> query_;
   std::unique_ptr<RowCursor> top_;
 };

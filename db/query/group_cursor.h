@@ -21,6 +21,7 @@ class GroupCursor final : public RowCursor {
   std::string ColumnName(int32_t index) override { return source_->ColumnName(index); }
   ValueView Value(int32_t index) override;
   bool NextRow() override;
+  std::string NotOneTable() override { return "a grouped result"; }
 
  private:
   struct Column {
@@ -60,6 +61,7 @@ class HashGroupCursor final : public RowCursor {
   std::string ColumnName(int32_t index) override { return names_[size_t(index)]; }
   ValueView Value(int32_t index) override;
   bool NextRow() override;
+  std::string NotOneTable() override { return "a grouped result"; }
 
  private:
   struct Group {

@@ -32,6 +32,7 @@ class JoinCursor final : public RowCursor {
   bool DeleteRow() override;
   bool UpdateRow(const std::vector<db::ChangeSpec>& changes) override;
   bool UpdateInformation(int32_t index, std::string** target, std::string** condition) override;
+  std::string NotOneTable() override { return scans_.size() == 1 ? "" : "a result that joins tables"; }
 
  private:
   bool Next(size_t t);

@@ -35,6 +35,10 @@ class RowCursor {
   // "table!column" of a result column and a condition that selects the
   // current row (see DbCursor::UpdateInformation); texts valid until the next call.
   virtual bool UpdateInformation(int32_t, std::string**, std::string**) { return false; }
+  // The kind of result this is when its rows are not one table's rows, so
+  // that they can be neither changed nor deleted ("a sorted result"), for the
+  // error that says so; "" for a cursor over one table.
+  virtual std::string NotOneTable() { return ""; }
   const sql::SqlError& Error() const { return error_; }
 
  protected:

@@ -36,6 +36,7 @@ class SortCursor final : public RowCursor {
   std::string ColumnName(int32_t index) override { return source_->ColumnName(index); }
   ValueView Value(int32_t index) override;
   bool NextRow() override;
+  std::string NotOneTable() override { return "a sorted result"; }
   // How many runs went to the temporary file (0: sorted in memory).
   int32_t RunCount() const { return static_cast<int32_t>(runs_.size()); }
 

@@ -26,6 +26,7 @@ enum : int32_t {
   kErrFileWrite = 2007,    // the file could not be written; nothing was lost
   kErrFileDamaged = 2008,  // the file's contents are not a valid database
   kErrIdsUsedUp = 2009,    // every row id is used; a vacuum renumbers them
+  kErrNotChangeable = 2010,  // a cursor's rows are not one table's rows (a join, a sort, a group)
 };
 
 struct ColumnSpec {

@@ -184,6 +184,104 @@ TEST_F(DatabaseFiles, EditUpdateAndDeleteThroughACursor) {
   ReleaseObject(again);
 }
 
+// Edits field 1 of the cursor's current row to text and updates.
+void EditFirstField(RuntimeObject* cursor, RuntimeString* text) {
+  RuntimeObject* f = cursorGetFieldByIndex(cursor, 1);
+  cursorEdit(cursor);
+  cursorFieldStringValueSetter(f, 0, text);
+  cursorUpdate(cursor);
+  ReleaseObject(f);
+}
+
+// A result whose rows are not one table's rows can neither write a change
+// nor delete: the application reads why in Error, which lasts past the
+// cursor's close, and the file is as it was.
+TEST_F(DatabaseFiles, AChangeACursorCannotMakeSetsTheErrorAndWritesNothing) {
+  RuntimeObject* d = People("unchangeable.vxdb");
+  Execute(d, "create table pets (id integer not null, owner integer, pet varchar, primary key (id))");
+  Execute(d, "insert into pets (id, owner, pet) values (1, 2, 'cat')");
+  Execute(d, "insert into pets (id, owner, pet) values (2, 3, 'dog')");
+  databaseClose(d);
+  ReleaseObject(d);
+  const std::string before = filestest::ReadFile(folder / "unchangeable.vxdb");
+  d = OpenDatabase("unchangeable.vxdb");
+  ASSERT_NE(d, nullptr);
+  const struct {
+    const char* query;
+    const char* kind;
+  } kCases[] = {
+      {"select people.name, pets.pet from people, pets where people.id = pets.owner", "a result that joins tables"},
+      {"select pet from people, pets where people.id = 2 and pets.owner = people.id", "a result that joins tables"},
+      {"select name, id from people order by name", "a sorted result"},
+      {"select name, count(*) from people group by name", "a grouped result"},
+      {"select id, count(*) from people group by id", "a grouped result"},  // grouped by hashing
+      {"select max(name) from people", "a grouped result"},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.query);
+    RuntimeObject* c = databaseSQLSelect(d, s(k.query));
+    ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(cursorEOFGetter(c, 0));
+    EditFirstField(c, s("Zed"));
+    EXPECT_TRUE(databaseErrorGetter(d, 0));
+    EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrNotChangeable);
+    EXPECT_EQ(Take(databaseErrorStringGetter(d, 0)),
+              std::string("The rows of ") + k.kind + " cannot be updated: the change was not written");
+    ReleaseObject(c);  // its last reference: closed
+    EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrNotChangeable);
+    c = databaseSQLSelect(d, s(k.query));
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(databaseErrorGetter(d, 0));
+    cursorDeleteRecord(c);
+    EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrNotChangeable);
+    EXPECT_EQ(Take(databaseErrorStringGetter(d, 0)),
+              std::string("The rows of ") + k.kind + " cannot be deleted: nothing was deleted");
+    ReleaseObject(c);
+  }
+  EXPECT_EQ(Select(d, "select id, name from people"), (std::vector<std::string>{"1|Ann", "2|Bob", "3|Cy"}));
+  EXPECT_EQ(Select(d, "select id, owner, pet from pets"), (std::vector<std::string>{"1|2|cat", "2|3|dog"}));
+  databaseCommit(d);
+  databaseClose(d);
+  ReleaseObject(d);
+  EXPECT_EQ(filestest::ReadFile(folder / "unchangeable.vxdb"), before);
+}
+
+// Over one table a change is written, and it clears an earlier statement's
+// error; one the engine refuses, or one without a row, tells so.
+TEST_F(DatabaseFiles, ACursorChangeOfOneTableIsWrittenOrSaysWhyNot) {
+  RuntimeObject* d = People("onetable.vxdb");
+  databaseSQLExecute(d, s("select * from nowhere"));
+  ASSERT_TRUE(databaseErrorGetter(d, 0));
+  // Ordered by the whole integer key: no sort, the table's own rows.
+  RuntimeObject* c = databaseSQLSelect(d, s("select name, id from people where id > 1 order by id"));
+  ASSERT_NE(c, nullptr);
+  EditFirstField(c, s("Bea"));
+  EXPECT_FALSE(databaseErrorGetter(d, 0)) << Take(databaseErrorStringGetter(d, 0));
+  cursorMoveNext(c);
+  cursorDeleteRecord(c);
+  EXPECT_FALSE(databaseErrorGetter(d, 0)) << Take(databaseErrorStringGetter(d, 0));
+  ReleaseObject(c);
+  EXPECT_EQ(Select(d, "select id, name from people"), (std::vector<std::string>{"1|Ann", "2|Bea"}));
+
+  c = databaseSQLSelect(d, s("select born from people where id = 1"));
+  ASSERT_NE(c, nullptr);
+  EditFirstField(c, s("not a date"));
+  EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrBadInput);
+  ReleaseObject(c);
+  EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrBadInput);
+  EXPECT_EQ(Select(d, "select born from people where id = 1"), (std::vector<std::string>{"1990-1-2"}));
+
+  c = databaseSQLSelect(d, s("select name from people where id = 99"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(cursorEOFGetter(c, 0));
+  EditFirstField(c, s("Nobody"));
+  EXPECT_EQ(databaseErrorCodeGetter(d, 0), kErrNotChangeable);
+  EXPECT_EQ(Take(databaseErrorStringGetter(d, 0)), "The cursor has no current row to update: the change was not written");
+  ReleaseObject(c);
+  EXPECT_EQ(Select(d, "select id, name from people"), (std::vector<std::string>{"1|Ann", "2|Bea"}));
+  ReleaseObject(d);
+}
+
 TEST_F(DatabaseFiles, ABadStatementSetsTheErrorAndAGoodOneClearsIt) {
   RuntimeObject* d = People("err.vxdb");
   databaseSQLExecute(d, s("select * from people where"));

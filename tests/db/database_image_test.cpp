@@ -75,6 +75,7 @@ TEST(DatabaseImage, AnApplicationsRowsAreTheFilesRows) {
             "row: Oslo|1|Ann|1.5\r\n"
             "row: Z\xFCrich|2|O'Hara|2.25\r\n"
             "row: Rome|3|Bob|0\r\n"
+            "sorted update: 2010 The rows of a sorted result cannot be updated: the change was not written\r\n"
             "scrollable rows: 2\r\n"
             "scrollable row 2: 3|Bobby\r\n"
             "scrollable row 1: 2|O'Hara\r\n"

@@ -313,12 +313,18 @@ TEST_F(SqlQuery, ResultsAnswerTheCursorOperations) {
   def->close(h);
   EXPECT_EQ(Select("select id, name from people"), (RowList{"1|Smithers", "3|Smith", "4|smyth"}));
 
-  // A sorted result is not over one table's cursor: no changes through it.
+  // A sorted result is not over one table's cursor: no changes through it,
+  // and the engine's error says so.
   ASSERT_FALSE(query::RunStatement(db_, "select name from people order by name", &rows));
   h = rows.release();
   ASSERT_TRUE(def->nextRow(h));
   EXPECT_FALSE(def->updateInformation(h, 0, &target, &targetLength, &where, &whereLength));
   def->deleteRow(h);
+  EXPECT_EQ(db_->ErrorCode(), db::kErrNotChangeable);
+  change.text = str::makeC("Smithers");
+  def->updateRow(h, &change);
+  str::release(change.text);
+  EXPECT_EQ(db_->ErrorCode(), db::kErrNotChangeable);
   def->close(h);
   EXPECT_EQ(Select("select count(*) from people"), (RowList{"3"}));
 }

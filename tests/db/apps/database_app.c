@@ -1,45 +1,17 @@
 /* A database application as compiled code makes one: it creates a database
    in its folder, fills it by SQL and by records (quotes and bytes beyond
    ASCII included), commits, reads every field of every row, edits and
-   deletes through cursors, reads a ScrollableCursor by row number, shows a
+   deletes through cursors, shows the error of an edit that a sorted result
+   cannot write, reads a ScrollableCursor by row number, shows a
    bad statement's error, adds a row it never commits, and ends with the
    database still open. One line per result on standard output. */
-#include "vxapp.h"
+#include "vx_runtime.h"
 #include "vx_classes.h"
 
 extern void* __stdcall vx$Xkernel32$GetStdHandle(unsigned long which);
 extern int __stdcall vx$Xkernel32$WriteFile(void* file, const void* bytes, unsigned long count,
                                             unsigned long* written, void* overlapped);
 extern unsigned long __stdcall vx$Xkernel32$GetCurrentDirectoryA(unsigned long size, char* buffer);
-
-RuntimeObject* FolderItemFromPath(const char* path);
-RuntimeObject* newVOXADatabase(RuntimeObject* item);
-void databaseSQLExecute(RuntimeObject* db, RuntimeString* sql);
-RuntimeObject* databaseSQLSelect(RuntimeObject* db, RuntimeString* sql);
-void databaseInsertRecord(RuntimeObject* db, RuntimeString* table, RuntimeObject* record);
-void databaseCommit(RuntimeObject* db);
-int databaseErrorGetter(RuntimeObject* db, int parameter);
-int databaseErrorCodeGetter(RuntimeObject* db, int parameter);
-RuntimeString* databaseErrorStringGetter(RuntimeObject* db, int parameter);
-void setDatabaseRecordColumn(RuntimeObject* record, RuntimeString* name, RuntimeString* value);
-void setDatabaseRecordIntegerColumn(RuntimeObject* record, RuntimeString* name, int value);
-void setDatabaseRecordDoubleColumn(RuntimeObject* record, RuntimeString* name, double value);
-void cursorMoveNext(RuntimeObject* cursor);
-RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int index);
-RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, RuntimeString* name);
-int cursorFieldCount(RuntimeObject* cursor, int parameter);
-int cursorEOFGetter(RuntimeObject* cursor, int parameter);
-int cursorBOFGetter(RuntimeObject* cursor, int parameter);
-void cursorEdit(RuntimeObject* cursor);
-void cursorUpdate(RuntimeObject* cursor);
-void cursorDeleteRecord(RuntimeObject* cursor);
-RuntimeString* cursorFieldNameGetter(RuntimeObject* field, int parameter);
-RuntimeString* cursorFieldStringValueGetter(RuntimeObject* field, int parameter);
-void cursorFieldStringValueSetter(RuntimeObject* field, int parameter, RuntimeString* value);
-int cursorFieldIntegerValueGetter(RuntimeObject* field, int parameter);
-double cursorFieldDoubleValueGetter(RuntimeObject* field, int parameter);
-RuntimeString* StringStr(double d);
-double IntToFP(int n);
 
 VX_STRING(create_sql, "create table people (id integer not null, name varchar, city varchar, score double, primary key (id))");
 VX_STRING(insert_ann, "insert into people (id, name, city, score) values (1, 'Ann', 'Oslo', 1.5)");
@@ -49,6 +21,8 @@ VX_STRING(select_all, "select * from people");
 VX_STRING(select_bob, "select id, name from people where id = 3");
 VX_STRING(select_ann, "select * from people where id = 1");
 VX_STRING(select_names, "select id, name from people");
+VX_STRING(select_sorted, "select name, id from people order by name");
+VX_STRING(nobody, "Nobody");
 VX_STRING(bad_sql, "select * from people where");
 VX_STRING(people, "people");
 VX_STRING(id, "id");
@@ -108,6 +82,26 @@ static void sayRows(const char* label, RuntimeObject* cursor) {
   }
 }
 
+/* Sets field index of the query's first row to text through Edit and Update. */
+static void editFirstRow(RuntimeObject* db, RuntimeString* query, int index, RuntimeString* text) {
+  RuntimeObject* cursor = databaseSQLSelect(db, query);
+  RuntimeObject* field = cursorGetFieldByIndex(cursor, index);
+  cursorEdit(cursor);
+  cursorFieldStringValueSetter(field, 0, text);
+  cursorUpdate(cursor);
+  RuntimeUnlockObject(field);
+  RuntimeUnlockObject(cursor);
+}
+
+/* "label" and the database's error code and message. */
+static void sayError(RuntimeObject* db, const char* label) {
+  sayC(label);
+  sayNumber(databaseErrorCodeGetter(db, 0));
+  sayC(" ");
+  sayString(databaseErrorStringGetter(db, 0));
+  sayC("\r\n");
+}
+
 void vx_main(void) {
   RuntimeInit(vx_application);
 
@@ -154,16 +148,12 @@ void vx_main(void) {
   sayRows("row", all);
   RuntimeUnlockObject(all);
 
-  RuntimeObject* bob = databaseSQLSelect(db, &select_bob);
-  RuntimeObject* bobName = cursorGetFieldByIndex(bob, 2);
-  cursorEdit(bob);
-  cursorFieldStringValueSetter(bobName, 0, &bobby);
-  cursorUpdate(bob);
-  RuntimeUnlockObject(bobName);
-  RuntimeUnlockObject(bob);
+  editFirstRow(db, &select_bob, 2, &bobby);
   RuntimeObject* ann = databaseSQLSelect(db, &select_ann);
   cursorDeleteRecord(ann);
   RuntimeUnlockObject(ann);
+  editFirstRow(db, &select_sorted, 1, &nobody);
+  sayError(db, "sorted update: ");
 
   RuntimeObject* names = databaseSQLSelect(db, &select_names);
   RuntimeObject* scroll = RuntimeNewObject(1);
@@ -189,11 +179,7 @@ void vx_main(void) {
   RuntimeUnlockObject(scroll);
 
   databaseSQLExecute(db, &bad_sql);
-  sayC("bad statement: ");
-  sayNumber(databaseErrorCodeGetter(db, 0));
-  sayC(" ");
-  sayString(databaseErrorStringGetter(db, 0));
-  sayC("\r\n");
+  sayError(db, "bad statement: ");
 
   /* Not committed: the database is closed at exit, which keeps it. */
   databaseSQLExecute(db, &insert_late);

@@ -43,9 +43,10 @@ void RowList::Insert(int32_t row, RuntimeString* text, uint16_t kind, uint16_t d
   ListRow r;
   r.kind = kind;
   r.depth = depth;
-  ListCell& c = r.Make(0);
-  str::retain(text);
-  c.text = text;
+  if (text) {  // a row without a text (a bound list's) makes no cell
+    str::retain(text);
+    r.Make(0).text = text;
+  }
   rows_.insert(rows_.begin() + row, std::move(r));
 }
 
