@@ -57,11 +57,13 @@ void CreatePopupPane(RuntimeObject* o) {
   PopupMenuPane* p = new PopupMenuPane(m->control.windowPane, m->control.tabPanelIndex, m->control.bounds, m->relay);
   p->AttachControl(o);
   m->control.pane = p;
-  // The rows go in without drawing each; the control is drawn once after.
-  if (p->Handle()) SendMessageA(p->Handle(), WM_SETREDRAW, FALSE, 0);
+  // The rows, when there are any, go in without drawing each; the control is
+  // drawn once after.
+  bool rows = str::length(m->initialValue) > 0;
+  if (rows && p->Handle()) SendMessageA(p->Handle(), WM_SETREDRAW, FALSE, 0);
   ApplyPopupFont(o);
   p->AddRows(str::text(m->initialValue), str::length(m->initialValue));
-  if (p->Handle()) {
+  if (rows && p->Handle()) {
     SendMessageA(p->Handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(p->Handle(), nullptr, TRUE);
   }
