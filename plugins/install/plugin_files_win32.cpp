@@ -2,6 +2,7 @@
 // DLLs on Windows: only below the user's local application data, and each
 // DLL loaded by its full path.
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -79,6 +80,9 @@ bool Place(const char* path, const unsigned char* bytes, uint32_t count) {
 }
 
 void* Load(const char* path) {
+  // A plug-in may make common-control windows without loading the library
+  // itself: the engine has it loaded before the first plug-in runs.
+  InitCommonControls();
   // The altered search path makes the DLL's own folder the first place its
   // dependencies are looked for; the DLL itself is named by its full path.
   HMODULE m = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
