@@ -111,8 +111,8 @@ HWND Pane::CreateChildWindow(DWORD style, const char* className, const char* tit
   int32_t height = madeHeight ? madeHeight : height_;
   if (!madeHeight && lstrcmpiA(className, "COMBOBOX") == 0) height = 200;  // the height of its drop-down list
   POINT at = ToClientOf(parent, bounds_.left, bounds_.top);
-  HWND h = CreateWindowExA(exStyle, className, title ? title : "", style | WS_CHILD | WS_VISIBLE, at.x, at.y, width_, height,
-                           parent, nullptr, ModuleInstance(), nullptr);
+  HWND h = CreateWindowExA(exStyle, className, title ? title : "", style | WS_CHILD | WS_VISIBLE, at.x, at.y, width_,
+                           height, parent, nullptr, ModuleInstance(), nullptr);
   if (h && lstrcmpA(className, kPaneClassName) == 0) SetWindowLongA(h, 0, reinterpret_cast<LONG>(this));
   return h;
 }

@@ -6,6 +6,7 @@
 namespace vx {
 namespace ui {
 
+// The button's font follows from its control's properties (ButtonPane::SetFont).
 InnerButtonPane::InnerButtonPane(ButtonPane* outer, DWORD style, const char* caption)
     : NativeControlPane(outer->Window(), -1, outer->Bounds(), style, "BUTTON", caption, outer, true), outer_(outer) {}
 

@@ -7,6 +7,7 @@
 namespace vx {
 namespace ui {
 
+// Its font follows from its control's properties (SetFont).
 GroupBoxPane::GroupBoxPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const char* caption)
     : NativeControlPane(window, tabPanelIndex, bounds, BS_GROUPBOX, "BUTTON", caption, nullptr, true) {}
 
