@@ -6,6 +6,7 @@
 #include "base/strings/string.h"
 #include "graphics/text/font_cache.h"
 #include "ui/controls/control_relay.h"
+#include "ui/panes/pane.h"
 
 namespace vx {
 namespace ui {
@@ -17,8 +18,11 @@ void ControlFont::Apply(HWND control, RuntimeString* face, int32_t size, bool bo
   // The first font is applied as the control is made, before its first paint:
   // redrawing then would only paint it twice.
   BOOL redraw = sent_ ? TRUE : FALSE;
-  if (control && next) {
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(next), redraw);
+  // A control made without a font (the pane waits for this one) that cannot
+  // have it gets the default control font instead.
+  HFONT sent = next ? next : sent_ ? nullptr : DefaultControlFont();
+  if (control && sent) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(sent), redraw);
     sent_ = true;
   }
   ReleaseFont(font_);

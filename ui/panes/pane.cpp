@@ -19,7 +19,9 @@ bool RectInside(const Rect16& inner, const Rect16& outer) {
          inner.bottom <= outer.bottom;
 }
 
-HFONT ControlFont() {
+}  // namespace
+
+HFONT DefaultControlFont() {
   static HFONT font = nullptr;
   if (!font) {
     NONCLIENTMETRICSA m = {};
@@ -30,6 +32,7 @@ HFONT ControlFont() {
   return font;
 }
 
+namespace {
 // The subclassed controls' panes by handle, kept alongside their "VXInstance"
 // property: every message of a control looks its pane up, and reading a
 // window property can cost a round trip to the window system.
@@ -84,15 +87,16 @@ void RecordClick(UINT msg) {
 }
 
 Pane::Pane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style, const char* className,
-           const char* title, Pane* container)
+           const char* title, Pane* container, DWORD exStyle, int32_t madeHeight)
     : window_(window), container_(container), tabPanelIndex_(tabPanelIndex) {
   SetBoundsField(bounds);
   if (!window_) return;  // a WindowPane makes its own window
-  if (className && className[0]) hwnd_ = CreateChildWindow(style, className, title);
+  if (className && className[0]) hwnd_ = CreateChildWindow(style, className, title, exStyle, madeHeight);
   LinkInto(container_ ? &container_->firstInner_ : &window_->firstInner_);
 }
 
-HWND Pane::CreateChildWindow(DWORD style, const char* className, const char* title) {
+HWND Pane::CreateChildWindow(DWORD style, const char* className, const char* title, DWORD exStyle,
+                             int32_t madeHeight) {
   HWND parent = nullptr;
   if (container_) {
     parent = container_->hwnd_;
@@ -104,11 +108,11 @@ HWND Pane::CreateChildWindow(DWORD style, const char* className, const char* tit
     }
   }
   if (!parent) parent = window_->Handle();
-  int32_t height = height_;
-  if (lstrcmpiA(className, "COMBOBOX") == 0) height = 200;  // the height of its drop-down list
+  int32_t height = madeHeight ? madeHeight : height_;
+  if (!madeHeight && lstrcmpiA(className, "COMBOBOX") == 0) height = 200;  // the height of its drop-down list
   POINT at = ToClientOf(parent, bounds_.left, bounds_.top);
-  HWND h = CreateWindowExA(0, className, title ? title : "", style | WS_CHILD | WS_VISIBLE, at.x, at.y, width_, height,
-                           parent, nullptr, ModuleInstance(), nullptr);
+  HWND h = CreateWindowExA(exStyle, className, title ? title : "", style | WS_CHILD | WS_VISIBLE, at.x, at.y, width_,
+                           height, parent, nullptr, ModuleInstance(), nullptr);
   if (h && lstrcmpA(className, kPaneClassName) == 0) SetWindowLongA(h, 0, reinterpret_cast<LONG>(this));
   return h;
 }
@@ -306,19 +310,21 @@ Pane* Pane::FromHandle(HWND hwnd) {
   return static_cast<Pane*>(GetPropA(hwnd, kInstanceProperty));
 }
 
-CustomPane::CustomPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style, Pane* container)
-    : Pane(window, tabPanelIndex, bounds, style, kPaneClassName, "", container) {}
+CustomPane::CustomPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style, Pane* container,
+                       DWORD exStyle)
+    : Pane(window, tabPanelIndex, bounds, style, kPaneClassName, "", container, exStyle) {}
 
 NativeControlPane::NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                                     const char* className, const char* title, Pane* container, bool ownFont)
-    : Pane(window, tabPanelIndex, bounds, style, className, title, container) {
+                                     const char* className, const char* title, Pane* container, bool ownFont,
+                                     int32_t madeHeight)
+    : Pane(window, tabPanelIndex, bounds, style, className, title, container, 0, madeHeight) {
   HWND h = Handle();
   if (!h) return;
   SetPropA(h, kInstanceProperty, this);
   ControlPanes()[h] = this;
   original_ = reinterpret_cast<WNDPROC>(SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG>(ControlSubclassProc)));
   // Not redrawn: the control was just made and has not been painted yet.
-  if (!ownFont) SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont()), FALSE);
+  if (!ownFont) SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultControlFont()), FALSE);
 }
 
 NativeControlPane::~NativeControlPane() {

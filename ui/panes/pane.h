@@ -54,9 +54,12 @@ class Pane {
  public:
   // Creates the child window (when className is not empty) in the window or,
   // when container is given, inside the container pane. Appends the pane to
-  // the window's (or container's) pane list.
+  // the window's (or container's) pane list. exStyle is given to the window
+  // as it is made (changing it after would be a style change cycle);
+  // madeHeight, when not 0, is the height it is made with (a combo box's
+  // includes its drop-down list).
   Pane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style, const char* className,
-       const char* title, Pane* container = nullptr);
+       const char* title, Pane* container = nullptr, DWORD exStyle = 0, int32_t madeHeight = 0);
 
   // The operations, in their fixed order.
   virtual ~Pane();  // destroy: removes the pane from its list, destroys the window
@@ -147,7 +150,7 @@ class Pane {
 
  protected:
   void SetHandle(HWND h) { hwnd_ = h; }
-  HWND CreateChildWindow(DWORD style, const char* className, const char* title);
+  HWND CreateChildWindow(DWORD style, const char* className, const char* title, DWORD exStyle, int32_t madeHeight);
   // Converts window coordinates to the client coordinates of a parent window.
   POINT ToClientOf(HWND parent, int x, int y) const;
 
@@ -178,8 +181,11 @@ class Pane {
 class CustomPane : public Pane {
  public:
   CustomPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style = 0,
-             Pane* container = nullptr);
+             Pane* container = nullptr, DWORD exStyle = 0);
 };
+
+// The font of standard controls that are given no font of their own.
+HFONT DefaultControlFont();
 
 // A pane whose window is a standard Windows control, subclassed so that its
 // mouse downs go through the window's hit-testing first.
@@ -188,7 +194,8 @@ class NativeControlPane : public Pane {
   // A control that is given its own font as it is made passes ownFont, so it
   // is not laid out for the default control font first.
   NativeControlPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD style,
-                    const char* className, const char* title, Pane* container = nullptr, bool ownFont = false);
+                    const char* className, const char* title, Pane* container = nullptr, bool ownFont = false,
+                    int32_t madeHeight = 0);
   ~NativeControlPane() override;
   // The pane of a subclassed control's handle, without a window-system call.
   static NativeControlPane* FromControlHandle(HWND hwnd);

@@ -6,8 +6,9 @@
 namespace vx {
 namespace ui {
 
+// The button's font follows from its control's properties (ButtonPane::SetFont).
 InnerButtonPane::InnerButtonPane(ButtonPane* outer, DWORD style, const char* caption)
-    : NativeControlPane(outer->Window(), -1, outer->Bounds(), style, "BUTTON", caption, outer), outer_(outer) {}
+    : NativeControlPane(outer->Window(), -1, outer->Bounds(), style, "BUTTON", caption, outer, true), outer_(outer) {}
 
 bool InnerButtonPane::CommandNotification(int code) {
   if (code == BN_CLICKED) {
@@ -23,8 +24,7 @@ bool InnerButtonPane::CommandNotification(int code) {
 
 ButtonPane::ButtonPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, DWORD buttonStyle,
                        const char* caption, ControlRelay* relay)
-    : CustomPane(window, tabPanelIndex, bounds), relay_(relay) {
-  if (Handle()) SetWindowLongA(Handle(), GWL_EXSTYLE, GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+    : CustomPane(window, tabPanelIndex, bounds, 0, nullptr, WS_EX_TRANSPARENT), relay_(relay) {
   inner_ = new InnerButtonPane(this, buttonStyle, caption);
 }
 

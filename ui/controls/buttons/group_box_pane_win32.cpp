@@ -7,8 +7,9 @@
 namespace vx {
 namespace ui {
 
+// Its font follows from its control's properties (SetFont).
 GroupBoxPane::GroupBoxPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const char* caption)
-    : NativeControlPane(window, tabPanelIndex, bounds, BS_GROUPBOX, "BUTTON", caption) {}
+    : NativeControlPane(window, tabPanelIndex, bounds, BS_GROUPBOX, "BUTTON", caption, nullptr, true) {}
 
 LRESULT GroupBoxPane::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   // The standard control drops its children's notifications; route them.

@@ -49,7 +49,6 @@ class PopupMenuPane : public NativeControlPane {
   int32_t FieldHeight() const;
   ControlRelay* relay_;
   bool inChange_ = false;
-  int32_t fieldHeight_ = 0;
   ControlFont font_;
 };
 
@@ -79,8 +78,10 @@ class ContextualMenu {
 
 class TabPanelPane : public NativeControlPane {
  public:
+  // The font (without one, the default control font) goes in before the
+  // tabs, so they are laid out once.
   TabPanelPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const char* definition,
-               int32_t definitionLength, ControlRelay* relay);
+               int32_t definitionLength, ControlRelay* relay, const FontRequest* font = nullptr);
   bool Notify(NMHDR* header) override;  // TCN_SELCHANGE
   int32_t Value() const;  // 1 for the first tab
   // TCM_SETCURSEL with value - 1, then the change sequence.

@@ -7,9 +7,19 @@
 namespace vx {
 namespace ui {
 
+namespace {
+// The height of a closed field made without a font, once the first pop-up
+// menu has measured it: later ones are made at their full height at once,
+// without a resize cycle right after.
+int32_t gMadeFieldHeight = 0;
+}  // namespace
+
 PopupMenuPane::PopupMenuPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, ControlRelay* relay)
-    : NativeControlPane(window, tabPanelIndex, bounds, CBS_DROPDOWNLIST | WS_VSCROLL, "COMBOBOX", "", nullptr, true),
+    : NativeControlPane(window, tabPanelIndex, bounds, CBS_DROPDOWNLIST | WS_VSCROLL, "COMBOBOX", "", nullptr, true,
+                        gMadeFieldHeight ? gMadeFieldHeight + kDropDownListHeight : 0),
       relay_(relay) {
+  if (gMadeFieldHeight || !Handle()) return;
+  gMadeFieldHeight = FieldHeight();
   SetBounds(bounds, false);
 }
 

@@ -11,9 +11,12 @@ namespace vx {
 namespace ui {
 
 TabPanelPane::TabPanelPane(WindowPane* window, int32_t tabPanelIndex, const Rect16& bounds, const char* definition,
-                           int32_t definitionLength, ControlRelay* relay)
-    : NativeControlPane(window, tabPanelIndex, bounds, 0, (EnsureCommonControls(), WC_TABCONTROLA), ""),
+                           int32_t definitionLength, ControlRelay* relay, const FontRequest* font)
+    : NativeControlPane(window, tabPanelIndex, bounds, 0, (EnsureCommonControls(), WC_TABCONTROLA), "", nullptr,
+                        true),
       relay_(relay) {
+  if (font) SetFont(font->face, font->size, font->bold, font->italic, font->underline);
+  else if (Handle()) SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(DefaultControlFont()), FALSE);
   // The tabs go in without drawing each; the control is drawn once after.
   if (Handle()) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
   SplitRows(definition, definitionLength,

@@ -57,11 +57,13 @@ void CreatePopupPane(RuntimeObject* o) {
   PopupMenuPane* p = new PopupMenuPane(m->control.windowPane, m->control.tabPanelIndex, m->control.bounds, m->relay);
   p->AttachControl(o);
   m->control.pane = p;
-  // The rows go in without drawing each; the control is drawn once after.
-  if (p->Handle()) SendMessageA(p->Handle(), WM_SETREDRAW, FALSE, 0);
+  // The rows, when there are any, go in without drawing each; the control is
+  // drawn once after.
+  bool rows = str::length(m->initialValue) > 0;
+  if (rows && p->Handle()) SendMessageA(p->Handle(), WM_SETREDRAW, FALSE, 0);
   ApplyPopupFont(o);
   p->AddRows(str::text(m->initialValue), str::length(m->initialValue));
-  if (p->Handle()) {
+  if (rows && p->Handle()) {
     SendMessageA(p->Handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(p->Handle(), nullptr, TRUE);
   }
@@ -97,11 +99,11 @@ void CreateTabPanelPane(RuntimeObject* o) {
   TabPanelObject* t = As<TabPanelObject>(o);
   if (!t->relay) t->relay = new ObjectRelay(o);
   static_cast<ObjectRelay*>(t->relay)->changed = TabChanged;
+  FontRequest font = {t->font.face, t->font.size, t->font.bold != 0, t->font.italic != 0, t->font.underline != 0};
   TabPanelPane* p = new TabPanelPane(t->control.windowPane, t->control.tabPanelIndex, t->control.bounds,
-                                     str::text(t->tabDefinition), str::length(t->tabDefinition), t->relay);
+                                     str::text(t->tabDefinition), str::length(t->tabDefinition), t->relay, &font);
   p->AttachControl(o);
   t->control.pane = p;
-  ApplyTabFont(o);
 }
 
 void TabPanelDestructor(RuntimeObject* o, ClassRecord*) {

@@ -30,12 +30,12 @@ constexpr int32_t Count(const T (&)[N]) {
 // Static text: the pane keeps copies of the fields.
 StaticTextPane* StaticPaneOf(RuntimeObject* o) { return static_cast<StaticTextPane*>(C(o)->pane); }
 
-void ApplyStatic(RuntimeObject* o) {
+void ApplyStatic(RuntimeObject* o, bool redraw = true) {
   StaticTextObject* s = As<StaticTextObject>(o);
   StaticTextPane* p = StaticPaneOf(o);
   if (!p) return;
   p->SetLooks(str::text(s->text), str::length(s->text), s->textAlign, s->textColor, s->multiLine != 0, s->textFont,
-              s->textSize, s->bold, s->italic, s->underline);
+              s->textSize, s->bold, s->italic, s->underline, redraw);
 }
 
 void CreateStaticPane(RuntimeObject* o) {
@@ -43,7 +43,8 @@ void CreateStaticPane(RuntimeObject* o) {
   StaticTextPane* p = new StaticTextPane(c->windowPane, c->tabPanelIndex, c->bounds);
   p->AttachControl(o);
   c->pane = p;
-  ApplyStatic(o);
+  // The new pane window is drawn whole by its first paint.
+  ApplyStatic(o, false);
 }
 
 void StaticDestructor(RuntimeObject* o, ClassRecord*) {

@@ -41,9 +41,7 @@ void CreateRangePane(RuntimeObject* o) {
   s->control.pane = p;
   // The design values go in before the relay listens: creation reports
   // nothing.
-  p->SetMinimum(s->minimum);
-  p->SetMaximum(s->maximum);
-  p->SetValue(s->value);
+  p->SetDesignValues(s->minimum, s->maximum, s->value);
   p->lineStep = s->lineStep;
   p->pageStep = s->pageStep;
   p->liveScroll = s->liveScroll != 0;

@@ -27,9 +27,10 @@ class StaticTextPane : public CustomPane {
   void SetTextColor(uint32_t rgb);   // 0x00RRGGBB
   void SetFont(RuntimeString* face, int32_t size, bool bold, bool italic, bool underline);
   void SetMultiLine(bool on);
-  // All of the above at once, redrawn once.
+  // All of the above at once, redrawn once; not redrawn when the pane's
+  // window was just made and has not been painted yet.
   void SetLooks(const char* text, int32_t length, int32_t align, uint32_t rgb, bool multiLine, RuntimeString* face,
-                int32_t size, bool bold, bool italic, bool underline);
+                int32_t size, bool bold, bool italic, bool underline, bool redraw = true);
   const std::string& Text() const { return text_; }
 
  private:

@@ -40,7 +40,8 @@ void StaticTextPane::SetFont(RuntimeString* face, int32_t size, bool bold, bool 
 }
 
 void StaticTextPane::SetLooks(const char* text, int32_t length, int32_t align, uint32_t rgb, bool multiLine,
-                              RuntimeString* face, int32_t size, bool bold, bool italic, bool underline) {
+                              RuntimeString* face, int32_t size, bool bold, bool italic, bool underline,
+                              bool redraw) {
   text_.assign(text ? text : "", text ? length : 0);
   align_ = align;
   color_ = rgb;
@@ -48,7 +49,7 @@ void StaticTextPane::SetLooks(const char* text, int32_t length, int32_t align, u
   HFONT next = AcquireFont(face, size, bold, italic, underline);
   ReleaseFont(font_);
   font_ = next;
-  Invalidate();
+  if (redraw) Invalidate();
 }
 
 void StaticTextPane::Draw(HDC dc) {

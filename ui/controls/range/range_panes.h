@@ -21,6 +21,16 @@ class RangePane : public NativeControlPane {
   virtual void SetMinimum(int32_t v) = 0;
   virtual void SetMaximum(int32_t v) = 0;
   virtual void SetValue(int32_t v) = 0;
+  // The values the control is made with. A scroll bar sets them without
+  // drawing (its new window is drawn whole by its first paint); a trackbar
+  // places its thumb only for a change that is drawn, so a slider draws them.
+  void SetDesignValues(int32_t minimum, int32_t maximum, int32_t value) {
+    redraw_ = false;
+    SetMinimum(minimum);
+    SetMaximum(maximum);
+    SetValue(value);
+    redraw_ = true;
+  }
   // The relay starts listening from the present value.
   void SetRelay(ControlRelay* relay) {
     relay_ = relay;
@@ -34,6 +44,7 @@ class RangePane : public NativeControlPane {
   void Report();
   ControlRelay* relay_;
   int32_t lastReported_ = 0;
+  bool redraw_ = true;  // a change is drawn
 };
 
 class SliderPane : public RangePane {

@@ -25,7 +25,9 @@ int32_t ScrollBarPane::Maximum() const {
 }
 // A change is drawn with the next paint, not at once: a bar made from a
 // description gets its three design values in a row.
-void ScrollBarPane::Redraw() { InvalidateRect(Handle(), nullptr, TRUE); }
+void ScrollBarPane::Redraw() {
+  if (redraw_) InvalidateRect(Handle(), nullptr, TRUE);
+}
 
 int32_t ScrollBarPane::Value() const { return Handle() ? GetScrollPos(Handle(), SB_CTL) : 0; }
 
