@@ -12,6 +12,7 @@
 
 #include "runtime/entry/entry_table.h"
 #include "runtime/loader/image_format.h"
+#include "tests/loader/captured_run.h"
 
 namespace img = vx::image;
 
@@ -34,11 +35,6 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -51,35 +47,11 @@ void WriteBytes(const std::string& path, const Bytes& b) {
 
 // Runs exe in folder dir with its standard output and error in files.
 Outcome RunApp(const std::string& exe, const std::string& dir) {
+  loadertest::CapturedRun run = loadertest::RunCaptured(exe, "", dir, 30000);
   Outcome r;
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  static int runs = 0;
-  std::string stem = dir + "/run" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs);
-  std::string outPath = stem + ".out", errPath = stem + ".err";
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = err;
-  PROCESS_INFORMATION pi{};
-  std::string command = "\"" + exe + "\"";
-  if (CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(), &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
-    GetExitCodeProcess(pi.hProcess, &r.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  } else {
-    ADD_FAILURE() << "could not start " << exe;
-  }
-  CloseHandle(out);
-  CloseHandle(err);
-  r.out = ReadText(outPath);
-  r.err = ReadText(errPath);
-  DeleteFileA(outPath.c_str());
-  DeleteFileA(errPath.c_str());
+  r.exitCode = run.exitCode;
+  r.out = run.out;
+  r.err = run.err;
   return r;
 }
 

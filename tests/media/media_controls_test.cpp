@@ -15,6 +15,7 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "tests/media/fake_devices.h"
+#include "tests/media/player_subclass.h"
 #include "ui/windows/window_classes.h"
 
 #undef RegisterClass
@@ -68,17 +69,8 @@ TEST(MediaControls, PlayThenStopRunsEachEventOnceInOrder) {
   Install();
   mediatest::FakeMovies fake;
   vx::SetMovieLibrary(&fake);
-  ClassRecord* player = vx::FindClassC("MoviePlayer");
-  ASSERT_NE(player, nullptr);
-  ClassRecord* mine = vx::NewClassRecord("");
-  mine->superclass = player;
-  mine->instanceSize = player->instanceSize;
-  for (auto [name, routine] : {std::pair<const char*, void*>{"Play", reinterpret_cast<void*>(&OnPlay)},
-                               {"Stop", reinterpret_cast<void*>(&OnStop)}}) {
-    RuntimeString* s = vx::str::makeC(name);
-    vx::PrependHook(mine, s, routine, 0);
-    vx::str::release(s);
-  }
+  ClassRecord* mine = mediatest::PlayerSubclass(OnPlay, OnStop);
+  ASSERT_NE(mine, nullptr);
   RuntimeObject* p = vx::CreateInstance(mine);
   vx::MoviePlayerObject* o = reinterpret_cast<vx::MoviePlayerObject*>(p);
   o->looping = 1;

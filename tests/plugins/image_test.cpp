@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/files/temp_folder.h"
+#include "tests/loader/captured_run.h"
 
 namespace {
 
@@ -33,33 +34,11 @@ Outcome RunIn(const std::string& exe, const std::string& arguments, const std::s
   std::string leaf = exe.substr(exe.find_last_of('\\') + 1);
   std::string copy = dir + "\\" + leaf;
   CopyFileA(exe.c_str(), copy.c_str(), FALSE);
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  std::string outPath = dir + "\\run.out", errPath = dir + "\\run.err";
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = err;
-  PROCESS_INFORMATION pi{};
-  std::string command = "\"" + copy + "\" " + arguments;
-  Outcome r;
-  if (CreateProcessA(copy.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(), &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
-    GetExitCodeProcess(pi.hProcess, &r.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  } else {
-    ADD_FAILURE() << "could not start " << copy;
-  }
-  CloseHandle(out);
-  CloseHandle(err);
-  r.out = filestest::ReadFile(outPath) + filestest::ReadFile(errPath);
-  DeleteFileA(outPath.c_str());
-  DeleteFileA(errPath.c_str());
+  loadertest::CapturedRun run = loadertest::RunCaptured(copy, arguments, dir, 60000);
   DeleteFileA(copy.c_str());
+  Outcome r;
+  r.out = run.out + run.err;
+  r.exitCode = run.exitCode;
   return r;
 }
 

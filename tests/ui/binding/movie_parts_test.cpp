@@ -16,6 +16,7 @@
 #include "runtime/objects/class_records.h"
 #include "runtime/objects/objects.h"
 #include "tests/media/fake_devices.h"
+#include "tests/media/player_subclass.h"
 #include "ui/windows/window_classes.h"
 
 namespace vx {
@@ -47,17 +48,8 @@ TEST(MovieParts, PlayAndStopPartsPlayAndStopThePlayer) {
   vx::ui::RegisterWindowAndControlClasses();
   mediatest::FakeMovies fake;
   vx::SetMovieLibrary(&fake);
-  ClassRecord* player = vx::FindClassC("MoviePlayer");
-  ASSERT_NE(player, nullptr);
-  ClassRecord* mine = vx::NewClassRecord("");
-  mine->superclass = player;
-  mine->instanceSize = player->instanceSize;
-  for (auto [name, routine] : {std::pair<const char*, void*>{"Play", reinterpret_cast<void*>(&OnPlay)},
-                               {"Stop", reinterpret_cast<void*>(&OnStop)}}) {
-    RuntimeString* s = vx::str::makeC(name);
-    vx::PrependHook(mine, s, routine, 0);
-    vx::str::release(s);
-  }
+  ClassRecord* mine = mediatest::PlayerSubclass(OnPlay, OnStop);
+  ASSERT_NE(mine, nullptr);
   RuntimeObject* p = vx::CreateInstance(mine);
   RuntimeObject* movie = vx::CreateInstance(vx::FindClassC("Movie"));
   reinterpret_cast<vx::MovieObject*>(movie)->poolEntry = 7;

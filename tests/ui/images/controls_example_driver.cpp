@@ -6,18 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/ui/images/start_app.h"
+#include "tests/ui/images/window_check.h"
 
 namespace {
 constexpr char kTitle[] = "vxrt simple controls";
-
-HWND WaitForWindow(DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 20) {
-    if (HWND h = FindWindowA("VXWindow", kTitle)) return h;
-    Sleep(20);
-  }
-  return nullptr;
-}
 
 struct Search {
   const char* text;
@@ -67,9 +59,9 @@ void Expect(const char* what, bool ok) { std::printf("%s %s\n", what, ok ? "ok" 
 
 int main(int argc, char** argv) {
   PROCESS_INFORMATION pi = {};
-  if (!drivertest::StartApplication(argc, argv, "controls_example_driver", &pi)) return 1;
+  if (!driver::StartProgram(argc, argv, "controls_example_driver", &pi)) return 1;
   // The window shows before its controls are made: wait for them too.
-  HWND w = WaitForWindow(20000), box = nullptr, go = nullptr;
+  HWND w = driver::WaitForWindow(kTitle, 20000), box = nullptr, go = nullptr;
   for (DWORD waited = 0; w && (!box || !go) && waited < 20000; waited += 20) {
     box = Button(w, "Allow clicks");
     go = Button(w, "Click me");
@@ -90,11 +82,6 @@ int main(int argc, char** argv) {
   Click(box);
   Expect("button enabled again", IsWindowEnabled(go) != 0);
   Expect("button drawn enabled again", Looks(go) == enabled);
-  PostMessageA(w, WM_CLOSE, 0, 0);
-  bool ended = WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0;
-  std::printf("%s\n", ended ? "example ended" : "driver: the example did not end");
-  if (!ended) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  driver::CloseAndWait(w, &pi, "example");
   return 0;
 }
