@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 #include "tests/files/temp_folder.h"
+#include "tests/loader/captured_run.h"
 
 namespace {
 
@@ -18,36 +18,17 @@ std::string WindowsPath(std::string p) {
   return p[0] == '\\' ? "Z:" + p : p;
 }
 
-// Runs command line in dir with TMP and TEMP there too; its standard output.
+// Runs command line in dir with TMP and TEMP there too; its standard output
+// (its standard error goes on to the test's).
 std::string RunProgram(const std::string& exe, const std::string& arguments, const std::string& dir, DWORD* exitCode) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  std::string outPath = dir + "\\run.out";
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION pi{};
-  std::string command = "\"" + exe + "\" " + arguments;
   std::string tmp = dir + "\\tmp";
   CreateDirectoryA(tmp.c_str(), nullptr);
   SetEnvironmentVariableA("TMP", tmp.c_str());
   SetEnvironmentVariableA("TEMP", tmp.c_str());
-  *exitCode = 0xFFFFFFFF;
-  if (CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(), &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
-    GetExitCodeProcess(pi.hProcess, exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  } else {
-    ADD_FAILURE() << "could not start " << exe;
-  }
-  CloseHandle(out);
-  std::string text = filestest::ReadFile(outPath);
-  DeleteFileA(outPath.c_str());
-  return text;
+  loadertest::CapturedRun run = loadertest::RunCaptured(exe, arguments, dir, 60000);
+  std::fputs(run.err.c_str(), stderr);
+  *exitCode = run.exitCode;
+  return run.out;
 }
 
 int FilesIn(const std::string& folder) {

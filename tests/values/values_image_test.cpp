@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
+
+#include "tests/loader/captured_run.h"
 
 namespace {
 std::string WindowsPath(std::string p) {
@@ -15,34 +16,13 @@ std::string WindowsPath(std::string p) {
   return p[0] == '\\' ? "Z:" + p : p;
 }
 
-// Runs the application with its standard output in a file; returns that output.
+// Runs the application with its standard output in a file; returns that output
+// (its standard error goes on to the test's).
 std::string RunApplication(const std::string& exe, const std::string& dir, DWORD* exitCode) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  std::string outPath = dir + "\\values_app_" + std::to_string(GetCurrentProcessId()) + ".out";
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION pi{};
-  std::string command = "\"" + exe + "\"";
-  *exitCode = 0xFFFFFFFF;
-  if (CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(), &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
-    GetExitCodeProcess(pi.hProcess, exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  } else {
-    ADD_FAILURE() << "could not start " << exe;
-  }
-  CloseHandle(out);
-  std::ifstream in(outPath, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  DeleteFileA(outPath.c_str());
-  return text;
+  loadertest::CapturedRun run = loadertest::RunCaptured(exe, "", dir, 30000);
+  std::fputs(run.err.c_str(), stderr);
+  *exitCode = run.exitCode;
+  return run.out;
 }
 }  // namespace
 
