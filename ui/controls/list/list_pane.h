@@ -181,6 +181,8 @@ class ListPane : public CustomPane {
   // selectionChanged. False when the window closed.
   bool ApplySelection(const Selection& next, int32_t anchor);
   bool NotifyReceivers(bool changed);
+  // After a change: Change (unless already running), then selectionChanged.
+  bool SelectionChanged();
   void DragPressedRow(int x, int y);
   void UpdateScrollBar();
   // Shows or hides the horizontal bar by the columns' total width and places

@@ -367,6 +367,10 @@ bool ListPane::ApplySelection(const Selection& next, int32_t anchor) {
   }
   anchor_ = rows_.Valid(anchor) ? anchor : -1;
   Dirty();
+  return SelectionChanged();
+}
+
+bool ListPane::SelectionChanged() {
   if (!inChange_) {
     inChange_ = true;
     bool live = events_->Change();
@@ -442,15 +446,7 @@ bool ListPane::SetExpanded(int32_t row, bool on) {
     scrollDirty_ = true;
     ScrollTo(top_);
     Dirty();
-    if (selectionGoes) {
-      if (!inChange_) {
-        inChange_ = true;
-        bool live = events_->Change();
-        inChange_ = false;
-        if (!live || !Live()) return false;
-      }
-      return NotifyReceivers(true);
-    }
+    if (selectionGoes) return SelectionChanged();
   }
   return true;
 }
